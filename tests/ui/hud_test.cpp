@@ -1918,6 +1918,36 @@ TEST(CardClearOfHud, MovesUpOrAsideByTheLeastThatClearsEverythingInTheWay) {
     }
 }
 
+// A card on the floor moves off a panel at the top either way along each axis, within its reach: down under the panel,
+// beside its end, or wholly off the screen where only a sliver of it shows; and of the moves that clear it, it takes
+// the one nearest to the move it stands moved by, so that it keeps to one side of the panel as it bobs.
+TEST(CardClearOfHud, MovesOffAPanelAboveItEitherWayAndKeepsToItsSide) {
+    const Rect screen{0, 0, 1280, 720};
+    const Rect panel{840, 620, 350, 100};  // the second player's, at the top right
+    const Rect reach = Rect::FromCorners({-35, -45}, {35, 45});
+    struct Case {
+        std::string_view what;
+        Rect card;
+        Vec2 near;
+        std::optional<Vec2> move;
+    };
+    const Case cases[] = {
+        {"clear below the panel", {900, 500, 60, 80}, {}, Vec2{}},
+        {"its top under the panel's foot", {900, 580, 60, 80}, {}, Vec2{0, -40}},
+        {"its corner under the panel's end", {1170, 580, 60, 80}, {}, Vec2{20, 0}},
+        {"the same, held below the panel", {1170, 580, 60, 80}, {0, -30}, Vec2{0, -40}},
+        {"a sliver beside the panel's end, the rest above the screen", {1165, 700, 60, 80}, {}, Vec2{0, 20}},
+        {"a sliver under the panel, the rest above the screen", {1000, 690, 60, 80}, {}, Vec2{0, 30}},
+        {"hidden deeper than its reach", {1000, 560, 60, 120}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<Vec2> move = ClearOfHud::MoveOff(c.card, {&panel, 1}, {}, screen, reach, c.near);
+        ASSERT_EQ(move.has_value(), c.move.has_value());
+        if (move) EXPECT_NEAR_VEC2(*move, *c.move, 0.01f);
+    }
+}
+
 // The camera keeps a player off what the interface shows at the edges: up off the bar and buttons below the middle of
 // the screen, down from the panels above it, and back onto the screen at its sides.
 TEST(PlayerClearOfHud, MovesOffWhatStandsInItsColumnAndStaysOnScreen) {

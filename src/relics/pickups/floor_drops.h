@@ -7,6 +7,7 @@
 
 #include "core/timers/timer_id.h"
 #include "engine/base/ref.h"
+#include "engine/base/vector.h"
 #include "engine/render/live_list.h"
 #include "engine/scene/component.h"
 #include "level/minimap/compass_indicator_type.h"
@@ -17,7 +18,6 @@ class CompassIndicatorTrigger;
 class Fields;
 class Light;
 class Player;
-struct Rect;
 class SceneObject;
 class Sprite;
 class SpriteRenderer;
@@ -30,13 +30,19 @@ public:
     void Bind(Fields& f) override;
     void Awake() override;
     void OnEnable() override { JoinLive(); }
-    void OnDisable() override { LeaveLive(); }
+    void OnDisable() override;
     void Update() override;
     void OnTriggerStay(Collider& other) override;
 
     // Where its picture stands in the world, an arcana's card with its frame, in flight as on the floor; none before
     // it has one.
     std::optional<Rect> Drawn() const;
+    // Each picture on the screen moves out from under the interface as this device's camera shows it, once the
+    // frame's animation has placed it: by as little as clears the panels, the bar, the corner buttons and map and
+    // the on-screen controls, up to half its own size either way, and back to its place once that is clear. One
+    // hidden further than that stays, and the part over it makes way for it (`MakesWay`). Only its looks move: it is
+    // taken where it lies, and nothing that both devices share reads where it is drawn.
+    static void KeepPicturesClear();
 
     bool noPickUpMode = true;
     Ref<Light> itemLight;
@@ -50,6 +56,11 @@ protected:
 
 private:
     void FadeOut();
+    // What the picture keeps clear of in this frame, as the camera shows it.
+    struct Interface;
+    // Its picture, and the mark above it, back at their places; and moved as far as keeps them clear in this frame.
+    void PictureAtHome();
+    void KeepPictureClear(const Interface& hud);
 
     Ref<SpriteRenderer> itemIcon;
     std::vector<Ref<SpriteRenderer>> pictures;  // the icon and what stands behind it
@@ -57,6 +68,11 @@ private:
     int enableStopwatchID = noTimer;
     float itemLightInitIntensity = 0, spriteInitAlpha = 1;
     float fadeoutStartVal = 0;  // The seconds of life left at which it begins to fade.
+    Ref<SceneObject> mark;      // what stands over the picture, as an arcana's star for one not yet held
+    // How far the picture and the mark stand moved out from under the interface, in world units, and where the
+    // picture was put so: the animation that bobs it writes its height afresh in each frame.
+    Vec2 clearing, placed;
+    bool wentBack = false;  // whether it went back under the interface for want of reach, and stands there still
 };
 
 // A relic on the floor.

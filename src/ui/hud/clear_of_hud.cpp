@@ -87,6 +87,49 @@ bool Touches(const Rect& area, const ClearOfHud::Disc& disc) {
     return Distance(nearest, disc.center) < disc.radius;
 }
 
+// Of `moves`, the one nearest to `near` that takes `card` off every box and disc to a place that `allowed` lets it
+// stand: zero where it is clear already, and none where none of them clears it. The moves tried bring an edge of the
+// card to an edge of something in the way: up over it, or beside it, and, `eitherWay`, down under it too, or wholly
+// beyond an edge of `screen`.
+template <class Allowed>
+std::optional<Vec2> MoveWithin(const Rect& card, std::span<const Rect> boxes, std::span<const ClearOfHud::Disc> discs,
+                               const Rect& screen, const Rect& moves, Vec2 near, bool eitherWay,
+                               const Allowed& allowed) {
+    const auto clear = [&](Vec2 move) {
+        const Rect moved = Moved(card, move);
+        return allowed(moved) && std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(moved); }) &&
+               std::ranges::none_of(discs, [&](const ClearOfHud::Disc& disc) { return Touches(moved, disc); });
+    };
+    if (clear(Vec2::Zero)) return Vec2::Zero;
+    std::vector<float> rises{0}, shifts{0};
+    for (const Rect& box : boxes) {
+        rises.push_back(box.Max().y - card.y);
+        if (eitherWay) rises.push_back(box.y - card.Max().y);
+        shifts.push_back(box.x - card.Max().x);
+        shifts.push_back(box.Max().x - card.x);
+    }
+    for (const ClearOfHud::Disc& disc : discs) {
+        rises.push_back(disc.center.y + disc.radius - card.y);
+        if (eitherWay) rises.push_back(disc.center.y - disc.radius - card.Max().y);
+        shifts.push_back(disc.center.x - disc.radius - card.Max().x);
+        shifts.push_back(disc.center.x + disc.radius - card.x);
+    }
+    if (eitherWay) {
+        rises.insert(rises.end(), {screen.Max().y - card.y, screen.y - card.Max().y});
+        shifts.insert(shifts.end(), {screen.Max().x - card.x, screen.x - card.Max().x});
+    }
+    std::optional<Vec2> best;
+    for (const float rise : rises) {
+        if (rise < moves.y || rise > moves.Max().y) continue;
+        for (const float shift : shifts) {
+            const Vec2 move(shift, rise);
+            if (shift < moves.x || shift > moves.Max().x || !clear(move)) continue;
+            if (!best || Distance(move, near) < Distance(*best, near)) best = move;
+        }
+    }
+    return best;
+}
+
 // The components of class T on an object and below it, in the order in which GetAllInChildren gives them, kept for
 // each object asked about while the components of its tree stay as they were (its ComponentsStamp): the interface's
 // parts are asked about several times in every frame, and each search gathered and cast every component of the tree.
@@ -482,36 +525,18 @@ Vec2 ClearOfHud::Nudge(const Rect& card, std::span<const Rect> boxes, std::span<
 
 std::optional<Vec2> ClearOfHud::ClearingMove(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs,
                                              const Rect& screen, Vec2 reach) {
-    const auto clear = [&](Vec2 move) {
-        const Rect moved = Moved(card, move);
-        return Inside(moved, screen) &&
-               std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(moved); }) &&
-               std::ranges::none_of(discs, [&](const Disc& disc) { return Touches(moved, disc); });
-    };
-    if (clear(Vec2::Zero)) return Vec2::Zero;
+    return MoveWithin(card, boxes, discs, screen, Rect::FromCorners({-reach.x, 0}, reach), Vec2::Zero, false,
+                      [&](const Rect& moved) { return Inside(moved, screen); });
+}
 
-    // The moves that bring an edge of the card to an edge of something in the way: up over it, or beside it.
-    std::vector<float> rises{0}, shifts{0};
-    for (const Rect& box : boxes) {
-        rises.push_back(box.Max().y - card.y);
-        shifts.push_back(box.x - card.Max().x);
-        shifts.push_back(box.Max().x - card.x);
-    }
-    for (const Disc& disc : discs) {
-        rises.push_back(disc.center.y + disc.radius - card.y);
-        shifts.push_back(disc.center.x - disc.radius - card.Max().x);
-        shifts.push_back(disc.center.x + disc.radius - card.x);
-    }
-    std::optional<Vec2> best;
-    for (const float rise : rises) {
-        if (rise < 0 || rise > reach.y) continue;
-        for (const float shift : shifts) {
-            const Vec2 move(shift, rise);
-            if (std::abs(shift) > reach.x || !clear(move)) continue;
-            if (!best || move.Length() < best->Length()) best = move;
-        }
-    }
-    return best;
+std::optional<Vec2> ClearOfHud::MoveOff(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs,
+                                        const Rect& screen, const Rect& moves, Vec2 near) {
+    // No further beyond an edge of the screen than it stands, unless wholly off it.
+    const Rect bounds =
+        Rect::FromCorners(Vec2(std::min(screen.x, card.x), std::min(screen.y, card.y)),
+                          Vec2(std::max(screen.Max().x, card.Max().x), std::max(screen.Max().y, card.Max().y)));
+    return MoveWithin(card, boxes, discs, screen, moves, near, true,
+                      [&](const Rect& moved) { return Inside(moved, bounds) || !moved.Overlaps(screen); });
 }
 
 std::pair<ClearOfHud::Span, ClearOfHud::Span> ClearOfHud::ClearMoves(const Rect& body, std::span<const Rect> boxes,

@@ -45,6 +45,8 @@ public:
     // Where it stands on the screen, in pixels, shown or not; none while it is put away.
     std::optional<Rect> Place() const;
     bool ByTint() const { return byTint; }
+    // Whether it is an on-screen button, whose place is the square round its disc.
+    bool IsButton() const { return static_cast<bool>(control); }
 
     // How long it takes to fade out and to come back, and how long it waits after the last way that met it, or that
     // headed in and stands within a rush's reach, in real seconds; after one that headed in and was carried out of

@@ -164,6 +164,10 @@ public:
     int fadedForNone = 0, fadesForNone = 0;
     // The frames in which a thing to take lay hidden enough to be made way for under a part that showed whole.
     int takesHidden = 0;
+    // The frames in which a thing to take lay partly under a part that showed whole, as the corner of a card under a
+    // panel's end, which the part does not make way for, as far as it stands on the screen; by how many pixels it
+    // reached in, the lesser of across and up and down.
+    Tally takesUnder;
     // The frames in which a part other than the bar and the corner map, as a panel, the money or a corner button,
     // shows less than whole.
     int othersMadeWay = 0;
@@ -320,8 +324,20 @@ void HudWatch::WatchFades() {
     }
     // Each part, where it stands shown or not, and how much of it shows.
     std::vector<std::tuple<const void*, std::optional<Rect>, float>> parts;
+    // Of those that show whole, the on-screen buttons by their discs, which their places are the squares round, and
+    // the others by their places.
+    std::vector<Rect> wholeParts;
+    std::vector<ClearOfHud::Disc> wholeButtons;
     for (const Ref<MakesWay>& part : Scenes::FindComponents<MakesWay>()) {
-        if (part->Object().IsActive()) parts.emplace_back(part.Get(), part->Place(), part->Shown());
+        if (!part->Object().IsActive()) continue;
+        parts.emplace_back(part.Get(), part->Place(), part->Shown());
+        const std::optional<Rect> place = part->Place();
+        if (!place || part->Shown() < 1) continue;
+        if (part->IsButton()) {
+            wholeButtons.push_back({place->Center(), place->width / 2});
+        } else {
+            wholeParts.push_back(*place);
+        }
     }
     if (const Ref<Minimap> corner = Minimap::Instance(); corner && corner->IsActive())
         parts.emplace_back(corner.Get(), corner->ShownArea(), corner->Opacity());
@@ -343,6 +359,31 @@ void HudWatch::WatchFades() {
         ++takesHidden;
         Picture("hides");
     }
+    if (const Ref<Minimap> corner = Minimap::Instance(); corner && corner->IsActive() && corner->Opacity() >= 1) {
+        if (const std::optional<Rect> area = corner->ShownArea()) wholeParts.push_back(*area);
+    }
+    // What shows of a thing to take, on the screen, reaching out from under a part that shows whole.
+    std::pair<float, Vec2> under{0, Vec2::Zero};
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    for (size_t i = 0; i < passers.size(); ++i) {
+        if (passers[i].share <= 0 || !drawn[i].Overlaps(screen)) continue;
+        const Rect shows = Rect::FromCorners(
+            Vec2(std::max(drawn[i].x, screen.x), std::max(drawn[i].y, screen.y)),
+            Vec2(std::min(drawn[i].Max().x, screen.Max().x), std::min(drawn[i].Max().y, screen.Max().y)));
+        const auto reachesIn = [&](float by) {
+            if (by > under.first) under = {by, shows.Center()};
+        };
+        for (const Rect& area : wholeParts) {
+            // Wholly under it, it shows nothing.
+            if (!shows.Overlaps(area) || OnScreen(shows, area)) continue;
+            reachesIn(std::min(std::min(shows.Max().x, area.Max().x) - std::max(shows.x, area.x),
+                               std::min(shows.Max().y, area.Max().y) - std::max(shows.y, area.y)));
+        }
+        for (const ClearOfHud::Disc& disc : wholeButtons)
+            reachesIn(disc.radius - Distance(ViewFit::NearestIn(shows, disc.center), disc.center));
+    }
+    Count(takesUnder, under.first, under.second, false);
+    Tell("pickup", takesUnder);
     constexpr int second = 60;
     for (const auto& [part, area, shown] : parts) {
         Fade& fade = fades[part];
@@ -521,6 +562,7 @@ PLAYTEST_STATE("hud watch") {
                          {"fadedForNone", Data::Map({{"frames", watch->fadedForNone}, {"fades", watch->fadesForNone}})},
                          {"othersMadeWay", watch->othersMadeWay},
                          {"takesHidden", watch->takesHidden},
+                         {"takesUnder", Report(watch->takesUnder)},
                          {"camera", Data::Map({{"turns", watch->sway.turns},
                                                {"steps", watch->sway.steps},
                                                {"leaps", watch->sway.leaps},
