@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "core/combat/health.h"
+#include "core/game_numbers.h"
 #include "core/language.h"
 #include "core/util/shared.h"
 #include "engine/base/color.h"
@@ -136,6 +137,30 @@ TEST_F(Title, TheTwoPlayerMenuNamesASecondGamepadOnlyWhileOneIsInHand) {
     InputFeed::ReleaseAll();
     RunFrames(2);
     EXPECT_EQ(hint->GetText(), TextManager::GetUIText("twoPlayerMode-sameDevice"));
+}
+
+// The account panel's buttons read as ready to a finger, as the title's menu does, where they showed greyed as though
+// they could not be pressed; with the keys one row is lit and the others wait. A button that cannot be pressed, as the
+// change of language to the language in use, stays greyed.
+TEST_F(Title, TheAccountPanelsButtonsLookReadyToAFingerAndOneIsLitForTheKeys) {
+    Launch();
+    Press(KeyCode::Return);
+    const auto look = [] {
+        std::vector<bool> ready;
+        for (const char* row : {"Window/UserCenter/Text", "Window/LogOut/Text", "Window/Delete/Text"})
+            ready.push_back(Scenes::Find(Format("AccountPanel/{}", row))->Get<Text>()->color ==
+                            GameNumbers::uiSelectedColor);
+        return ready;
+    };
+    const auto change = [] { return Scenes::FindComponent<ChangeLanguages>()->confirmBtn->GetInChildren<Text>(); };
+    Click("Tools/Account");
+    RunFrames(2);
+    EXPECT_THAT(look(), testing::Each(false)) << "with the keys, the language's row is the one lit";
+    // On the player's name, where a tap changes nothing; one beside the window closes it.
+    TapAt(Layout::Of(*Scenes::Find("AccountPanel/Window/Name")).WorldArea().Center());
+    RunFrames(2);
+    EXPECT_THAT(look(), testing::Each(true)) << "to a finger";
+    EXPECT_EQ(change()->color, GameNumbers::uiNotSelectedColor) << "the change of language, to the one in use";
 }
 
 // The title's picture covers the screen in every shape. Held upright, the screen shows a narrow strip of it, which

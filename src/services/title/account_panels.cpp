@@ -26,6 +26,7 @@
 #include "services/platform/account_page.h"
 #include "services/platform/provider.h"
 #include "services/widgets/texts.h"
+#include "ui/menus/menu_tools.h"
 
 // The platform's login button, which works only once the player has accepted the agreements.
 class PlatformLoginPanel : public Component {
@@ -58,6 +59,7 @@ private:
     };
 
     void SelectOption(int index);
+    void ShowLook() const;
 
     Ref<Text> title, languageTitle, userNickName;
     Ref<ChangeLanguages> changeLanguages;
@@ -146,6 +148,7 @@ void UserSettingsPanel::OnEnable() {
 }
 
 void UserSettingsPanel::Update() {
+    ShowLook();
     const bool hasInput = !AccountPage::IsOpen();
     if (!std::exchange(hadInput, hasInput) || !hasInput) return;
     if (InputController::GetAnyDeviceButtonDown("Confirm")) {
@@ -166,10 +169,18 @@ void UserSettingsPanel::Update() {
 
 void UserSettingsPanel::SelectOption(int index) {
     currentIndex = index;
+    ShowLook();
+}
+
+// With a controller one row is selected; to a finger or the mouse every row that can be pressed is equally ready, as
+// the title's menu shows them, rather than greyed as though they could not.
+void UserSettingsPanel::ShowLook() const {
+    const bool controller = Menus::IsController();
     for (size_t i = 0; i < rows.size(); ++i) {
-        const bool isSelected = static_cast<int>(i) == index;
+        const bool isSelected = static_cast<int>(i) == currentIndex;
+        const bool ready = (isSelected || !controller) && (!rows[i] || rows[i]->Interactable());
         const Ref<Text> text = rows[i] ? rows[i]->Find<Text>("Text") : changeLanguages->currentLanguageText;
-        text->color = isSelected ? GameNumbers::uiSelectedColor : GameNumbers::uiNotSelectedColor;
-        if (rows[i]) rows[i]->SetHighlighted(isSelected);
+        text->color = ready ? GameNumbers::uiSelectedColor : GameNumbers::uiNotSelectedColor;
+        if (rows[i]) rows[i]->SetHighlighted(controller && isSelected);
     }
 }
