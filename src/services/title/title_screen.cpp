@@ -166,7 +166,8 @@ void TitleScreen::ConnectButtons() {
     billboardButton->onClick.Add(this, &TitleScreen::OpenBillboard);
     openZoUserSettingButton->onClick.Add(this, &TitleScreen::OpenUserSettings);
     info->onClick.Add(this, [this] { infoClose->Object().SetActive(true); });
-    infoClose->onClick.Add(this, [this] { infoClose->Object().SetActive(false); });
+    for (const Ref<Button>& closer : {infoClose, Find<Button>("InfoPanel/Window/Close")})
+        closer->onClick.Add(this, [this] { infoClose->Object().SetActive(false); });
     Find<Button>("TitleMenu/Bg/Tools/Account")->onClick.Add(this, [this] { accountPanel->SetActive(true); });
 }
 
