@@ -75,7 +75,10 @@
 #include "ui/hud/unlock_notifier.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
+#include "ui/room/player_room_ui.h"
 #include "ui/room/run_history.h"
+#include "ui/room/wardrobe.h"
+#include "ui/spellbook/spell_book_ui.h"
 
 using Hud = GameTest;
 
@@ -859,6 +862,51 @@ TEST_F(Hud, TheHallOfRecordsPutsThePanelsAwayAndBringsBackWhatShowed) {
         EXPECT_TRUE(panels[0]->Enabled());
         EXPECT_EQ(panels[1]->Enabled(), secondShown);
         EXPECT_TRUE(money->IsActiveSelf());
+    }
+}
+
+// A screen that one player uses puts away the panels at the top where nobody else on this device plays on under it;
+// where the partner does, only those that its frame reaches over, and the money with the first player's panel. The
+// spell book spans a 16:9 screen's width below the panels' top, and clears them on a 21:9 one at 1080 rows, where
+// its units are smaller; the wardrobe takes the left half and so the first player's corner.
+TEST_F(Hud, AScreenPutsAwayThePanelsThatItsFrameWouldCut) {
+    const Ref<Player> first = SpawnPlayer();
+    Party::Join(&InputFeed::PlugGamepad("Partner"));
+    RunFrames(2);
+    const Ref<Player> partner = Roster::ActivePlayer(1);
+    ASSERT_TRUE(partner);
+    const Ref<Canvas> panels[] = {GameScreens::playerStatusBars[0]->Get<Canvas>(),
+                                  GameScreens::playerStatusBars[1]->Get<Canvas>()};
+    const Ref<SceneObject> money = GameUI::Instance()->Object().Find("MoneyCount");
+    const Ref<PlayerRoomUI> room = PlayerRoomUI::CurrentUI();
+    struct Case {
+        const char* what;
+        Vec2 screen;
+        bool wardrobe, partnerFree;
+        bool firstShows, partnerShows;
+    };
+    for (const Case& c : {
+             Case{"the book at 16:9", {1280, 720}, false, true, false, false},
+             Case{"the book at 21:9", {2520, 1080}, false, true, true, true},
+             // It leaves the money clear, but not the panel that it hangs under.
+             Case{"the book at 21:9 at 720 rows", {1680, 720}, false, true, false, false},
+             Case{"the book at 21:9, the partner held", {2520, 1080}, false, false, false, false},
+             Case{"the wardrobe at 16:9", {1280, 720}, true, true, false, true},
+         }) {
+        SCOPED_TRACE(c.what);
+        Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        RunFrames(2);
+        if (!c.partnerFree) partner->fsm->ChangeState("Paused");
+        const Vec2 at = first->Position();
+        c.wardrobe ? room->OpenWardrobe(first.Get(), at.x, at.y) : room->OpenSpellBook(first.Get(), at.x, at.y);
+        RunFrames(30);
+        EXPECT_EQ(panels[0]->Enabled(), c.firstShows);
+        EXPECT_EQ(money->IsActiveSelf(), c.firstShows);
+        EXPECT_EQ(panels[1]->Enabled(), c.partnerShows);
+        c.wardrobe ? room->wardrobes->Deactivate() : room->spellBook->Deactivate();
+        partner->fsm->ChangeState("Idle");
+        RunFrames(2);
+        EXPECT_TRUE(panels[0]->Enabled() && panels[1]->Enabled() && money->IsActiveSelf());
     }
 }
 

@@ -341,6 +341,16 @@ std::optional<Rect> ClearOfHud::ShownArea(const SceneObject* root, Reckoned reck
     return DrawnArea(*root, ThroughOwnGroup(*root, reckoned));
 }
 
+std::vector<Rect> ClearOfHud::ShownPieces(const SceneObject* root) {
+    std::vector<Rect> pieces;
+    if (!MayShow(root)) return pieces;
+    LayoutAreas areas;
+    graphicsBelow.ForEach(*root, [&](Graphic& graphic) {
+        if (const std::optional<Rect> piece = ShownBy(graphic, areas)) pieces.push_back(*piece);
+    });
+    return pieces;
+}
+
 bool ClearOfHud::Shows(const SceneObject* root, Reckoned reckoned) {
     if (!MayShow(root)) return false;
     bool shows = false;

@@ -64,6 +64,9 @@ public:
     // Of a part of the interface on a canvas drawn over the screen, what it covers in screen pixels; nothing where it
     // does not show.
     static std::optional<Rect> ShownArea(const SceneObject* root, Reckoned reckoned = Reckoned::asShown);
+    // What each graphic under it covers as it shows, as ShownArea finds, rather than all of them together: the parts of
+    // a frame, which leave bare what lies between its title and its corners.
+    static std::vector<Rect> ShownPieces(const SceneObject* root);
     // Whether it covers anything, as ShownArea finds, without working out what.
     static bool Shows(const SceneObject* root, Reckoned reckoned = Reckoned::asShown);
     // What the interface of play shows along the screen's edges, in screen pixels: the bar of arcana slots, the

@@ -99,8 +99,7 @@ void GameUI::Update() {
     PlayInterface::Tidy();
     HandleDeveloperShortcuts();
     UpdateNotice();
-    const bool showsMoney =
-        moneyStatus && Player::goldWallet && Player::platWallet && !PlayInterface::CoversTopPanels();
+    const bool showsMoney = moneyStatus && Player::goldWallet && Player::platWallet && !PlayInterface::CoversMoney();
     money->SetActive(showsMoney);
     if (showsMoney) UpdateWalletCount();
     ChangeGamePadHandle();

@@ -1,11 +1,14 @@
 #include "ui/hud/play_interface.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/render/screen.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/frame.h"
@@ -13,8 +16,10 @@
 #include "engine/ui/canvas.h"
 #include "game/camera/camera_controller.h"
 #include "game/game_screens.h"
+#include "game/roster.h"
 #include "input/actions_controller.h"
 #include "level/minimap/minimap.h"
+#include "player/player.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
@@ -42,10 +47,11 @@ bool lowerHudDue = false;
 float lowerHudDueSince = 0;
 constexpr float lowerHudLongestWait = 0.5f;
 
-// The players' panels that were put away, to be shown again once no screen covers them.
+// The players' panels that were put away, and whether the money was, to be shown again once no screen covers them.
 std::vector<Ref<Canvas>> panelsPutAway;
 // Whether the corner map showed as the first screen that covers it opened, to show again once the last has closed.
 bool cornerMapPutAway = false;
+bool moneyPutAway = false;
 
 // A reset engine has no screens open.
 void ForgetScreens() {
@@ -53,6 +59,7 @@ void ForgetScreens() {
     lowerHudWanted = lowerHudDue = false;
     panelsPutAway.clear();
     cornerMapPutAway = false;
+    moneyPutAway = false;
 }
 ENGINE_HOOK(Phase::Reset, 0, ForgetScreens);
 
@@ -60,20 +67,73 @@ void ShowLowerHud(bool shown) {
     if (GameUI::P1Hud) GameUI::P1Hud->SetVisibleStatus(shown);
 }
 
-// Puts away only those that show, so that one hidden for another reason stays so.
-void ShowTopPanels(bool shown) {
-    if (shown) {
-        for (const Ref<Canvas>& panel : panelsPutAway) {
-            if (panel) panel->SetEnabled(true);
-        }
-        return panelsPutAway.clear();
+Ref<SceneObject> Money() {
+    const Ref<GameUI> ui = GameUI::Instance();
+    return ui ? ui->Object().Find("MoneyCount") : nullptr;
+}
+
+// Brings back what was put away.
+void BringBackTopPanels() {
+    for (const Ref<Canvas>& panel : panelsPutAway) {
+        if (panel) panel->SetEnabled(true);
     }
+    panelsPutAway.clear();
+    moneyPutAway = false;
+}
+
+// Puts away only those that show and that `cuts` says a frame reaches over, so that one hidden for another reason
+// stays so; the money, which hangs below the first player's panel, goes with it. It shows again as the game's
+// interface next reckons it.
+template <class Cuts>
+void PutAwayTopPanels(const Cuts& cuts) {
+    bool firstGoes = false;
     for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
         const Ref<Canvas> panel = bar ? bar->Get<Canvas>() : nullptr;
-        if (!panel || !panel->Enabled()) continue;
+        if (!panel || !panel->Enabled() || !cuts(bar->Object().Find("HealthBar").Get())) continue;
         panel->SetEnabled(false);
         panelsPutAway.push_back(panel);
+        firstGoes = firstGoes || bar == GameScreens::playerStatusBars.front();
     }
+    if (const Ref<SceneObject> money = Money(); !moneyPutAway && money && (firstGoes || cuts(money.Get()))) {
+        moneyPutAway = true;
+        money->SetActive(false);
+    }
+}
+
+void PutAwayAllTopPanels() {
+    PutAwayTopPanels([](const SceneObject*) { return true; });
+}
+
+// What a screen's frame covers as it shows: each picture and label that it draws but a backdrop over the whole
+// screen, which dims what lies under it and cuts across nothing.
+std::vector<Rect> FrameAreas(const SceneObject& frame) {
+    std::vector<Rect> areas = ClearOfHud::ShownPieces(&frame);
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    std::erase_if(areas, [&](const Rect& area) {
+        return area.x <= screen.x && area.y <= screen.y && area.Max().x >= screen.Max().x &&
+               area.Max().y >= screen.Max().y;
+    });
+    return areas;
+}
+
+// How far a frame may reach into a panel's box unseen, in units: a panel's meters leave the foot of its box bare
+// beside the portrait, and a frame's edge, as its box, may lie over that and cut nothing.
+constexpr float bareEdge = 4;
+
+// Puts away what the open screens' frames reach over now.
+void PutAwayTopPanelsUnderFrames() {
+    std::vector<Rect> frames;
+    for (const auto& [screen, parts] : Screens()) {
+        if (parts.frame && !parts.topPanels) std::ranges::move(FrameAreas(*parts.frame), std::back_inserter(frames));
+    }
+    if (frames.empty()) return;
+    const float bare = bareEdge * Canvas::ScreenScale();
+    PutAwayTopPanels([&](const SceneObject* part) {
+        const std::optional<Rect> shown = ClearOfHud::ShownArea(part);
+        if (!shown) return false;
+        const Rect cut = Rect::FromCorners(shown->Min() + Vec2::One * bare, shown->Max() - Vec2::One * bare);
+        return std::ranges::any_of(frames, [&](const Rect& frame) { return frame.Overlaps(cut); });
+    });
 }
 
 // Puts it away only if it shows, so that one hidden for another reason, as off a floor, stays so.
@@ -130,7 +190,7 @@ void Reveal(const PlayInterface::Parts& parts) {
         }
     }
     if (parts.touchControls && !PlayInterface::CoversTouchControls()) ActionsController::Instance().ShowUI(true);
-    if (parts.topPanels && !PlayInterface::CoversTopPanels()) ShowTopPanels(true);
+    if ((parts.topPanels || parts.frame) && !PlayInterface::CoversTopPanels()) BringBackTopPanels();
     if (parts.cornerMap && !PlayInterface::CoversCornerMap()) ShowCornerMap(true);
 }
 
@@ -155,7 +215,8 @@ void PlayInterface::Cover(const Component& screen, Parts parts) {
     if (parts.cornerButtons) Menus::ShowCornerButtons(false, parts.pauseButton);
     if (parts.lowerHud) ShowLowerHud(false);
     if (parts.touchControls) ActionsController::Instance().ShowUI(false);
-    if (parts.topPanels) ShowTopPanels(false);
+    if (parts.topPanels) PutAwayAllTopPanels();
+    if (parts.frame) PutAwayTopPanelsUnderFrames();
 }
 
 void PlayInterface::Uncover(const Component& screen) {
@@ -174,7 +235,28 @@ bool PlayInterface::CoversTouchControls() { return AnyCovers(&Parts::touchContro
 
 bool PlayInterface::HidesNotices() { return AnyCovers(&Parts::notices); }
 
-bool PlayInterface::CoversTopPanels() { return AnyCovers(&Parts::topPanels); }
+bool PlayInterface::CoversTopPanels() {
+    return std::ranges::any_of(
+        Screens(), [](const Covering& covering) { return covering.parts.topPanels || covering.parts.frame; });
+}
+
+bool PlayInterface::CoversMoney() { return moneyPutAway; }
+
+PlayInterface::Parts PlayInterface::ForReader(const Player* reader, SceneObject& frame) {
+    return ForReader(reader, frame, Parts{});
+}
+
+PlayInterface::Parts PlayInterface::ForReader(const Player* reader, SceneObject& frame, Parts parts) {
+    const bool othersPlayOn = std::ranges::any_of(Roster::LivePlayers(), [&](const Player* other) {
+        return other != reader && other->IsLocal() && other->IsAvailable() && !other->IsDead();
+    });
+    if (othersPlayOn) {
+        parts.frame = &frame;
+    } else {
+        parts.topPanels = true;
+    }
+    return parts;
+}
 
 bool PlayInterface::CoversCornerMap() { return AnyCovers(&Parts::cornerMap); }
 
@@ -191,6 +273,7 @@ int PlayInterface::Count() { return static_cast<int>(Screens().size()); }
 
 void PlayInterface::Tidy() {
     BringBackLowerHudWhenClear();
+    PutAwayTopPanelsUnderFrames();
     for (auto covering = Screens().begin(); covering != Screens().end();) {
         if (covering->screen && covering->screen->Object().IsActive()) {
             ++covering;

@@ -118,9 +118,10 @@ void LevelSummary::Activate(std::string nextLevel) {
     activated = true;
     Object().SetActive(true);
     Roster::PauseAllPlayers(true);
-    // The stick and the skill buttons would lie over the summary's panel, and the bar of arcana slots and the button
-    // that brings the touch controls back would show around its frame; its own button carries on.
-    PlayInterface::Cover(*this, {.pauseButton = false});
+    // The stick and the skill buttons would lie over the summary's panel, the bar of arcana slots and the button that
+    // brings the touch controls back would show around its frame, and the players' panels under its top edge; its own
+    // button carries on.
+    PlayInterface::Cover(*this, {.pauseButton = false, .topPanels = true});
     ShowContinuePrompt();
 
     GameController::SetGameLevelData();

@@ -93,8 +93,9 @@ void TabbedOptionsMenu::OnEnable() {
     CheckIcon();
     stick.Lock();
     // The touch button would show at the frame's corner, on the title screen too, and in play the bar of arcana slots
-    // beside it and the touch controls over it.
-    PlayInterface::Cover(*this, {.lowerHud = !isTitleScreen, .touchControls = !isTitleScreen});
+    // beside it, the touch controls over it and the players' panels under its top edge: nobody plays on under it.
+    PlayInterface::Cover(*this,
+                         {.lowerHud = !isTitleScreen, .touchControls = !isTitleScreen, .topPanels = !isTitleScreen});
     if (isTitleScreen) return;
     Menus::FreezeUnlessNetworked(true);
 }

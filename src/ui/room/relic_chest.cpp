@@ -226,7 +226,9 @@ void RelicChestUI::Activate(Player* player, Vec2 position) {
     typeUIBase->transitionGroupID = selectRelicUIBase->transitionGroupID = TransitionGroup();
     isActive = true;
     SetFocus(RCFocus::TypePage, true);
-    PlayInterface::Cover(*this, {.cornerButtons = false});
+    // It takes half the view and leaves the corners be; where it reaches over a player's panel, as a relic row under
+    // it, that goes while it is open.
+    PlayInterface::Cover(*this, {.cornerButtons = false, .frame = &Object()});
     activationPosition = position;
 }
 

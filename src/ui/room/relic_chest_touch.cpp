@@ -110,9 +110,9 @@ void RelicChestTouchUI::Activate(Player* player, float, float) {
     currentID.reset();
     currentCategory = ItemCategory::Offense;
     currentSelectionIndex = 0;
-    // The pause button would show under its close button.
+    // The pause button would show under its close button, and the players' panels under its top edge.
     isActive = true;
-    PlayInterface::Cover(*this);
+    PlayInterface::Cover(*this, PlayInterface::ForReader(player, Object()));
     categoryInfoDict = RelicChestUI::ListRelics();
     for (const auto& [category, button] : categoryButtons)
         button->Find<Text>("Count")->SetText(RelicChestUI::CountString(categoryInfoDict, category));

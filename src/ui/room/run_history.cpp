@@ -228,7 +228,7 @@ void RunHistoryUI::Toggle(bool show, Player* givenPlayer, SceneObject* givenShel
         for (const Ref<Graphic>& graphic : graphicComps) graphic->CrossFadeAlpha(1, fadeTime);
         // The corner buttons would show around the screen, and the cooldown bar beneath its foot; on a wide screen its
         // frame reaches over the players' panels and the money.
-        PlayInterface::Cover(*this, {.topPanels = true});
+        PlayInterface::Cover(*this, PlayInterface::ForReader(currentPlayer.Get(), Object()));
         return;
     }
     if (currentPlayer) currentPlayer->SetEnabled(true);

@@ -99,8 +99,9 @@ void WardrobeUI::Activate(Player* givenPlayer, Vec2 position) {
     activationPosition = position;
     isActive = true;
     Object().SetActive(true);
-    // The cooldown bar would show through the foot of the panel. It takes half the view, and leaves the corners be.
-    PlayInterface::Cover(*this, {.cornerButtons = false});
+    // The cooldown bar would show through the foot of the panel. It takes half the view, and leaves the corners be;
+    // on a wide screen it reaches over the first player's panel and the money, which go while it is open.
+    PlayInterface::Cover(*this, {.cornerButtons = false, .frame = &Object()});
     LoadOutfits();
 }
 

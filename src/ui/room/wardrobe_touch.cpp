@@ -91,9 +91,9 @@ void WardrobeTouchUI::Activate(Player* givenPlayer, Vec2 position) {
     Object().SetActive(true);
     player = givenPlayer;
     LoadOutfits();
-    // The pause button would show under its close button.
+    // The pause button would show under its close button, and the players' panels under its top edge.
     isActive = true;
-    PlayInterface::Cover(*this);
+    PlayInterface::Cover(*this, PlayInterface::ForReader(player, Object()));
     activationPosition = position;
 }
 

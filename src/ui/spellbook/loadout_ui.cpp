@@ -133,7 +133,7 @@ void LoadoutUI::Activate(Player* player, Vec2 position) {
     ShowPrompts();
     isDirty = false;
     isActive = true;
-    PlayInterface::Cover(*this);
+    PlayInterface::Cover(*this, PlayInterface::ForReader(player, Object()));
     activationPosition = position;
 }
 

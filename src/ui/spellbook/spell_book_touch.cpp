@@ -254,9 +254,11 @@ void SpellBookTouchUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
     SetEquipSlots(*player);
     LoadEleSkillDict(*player);
     currentElementIndex = 0;
-    // The pause button would show under its close button. The skill buttons stay, to name the kind in each slot.
+    // The pause button would show under its close button, and the players' panels under its top edge. The skill
+    // buttons stay, to name the kind in each slot.
     isActive = true;
-    PlayInterface::Cover(*this, {.lowerHud = false, .touchControls = false});
+    PlayInterface::Cover(*this,
+                         PlayInterface::ForReader(player, Object(), {.lowerHud = false, .touchControls = false}));
     ActionsController::Instance().HideTouchStick();
     activationPosition = givenPosition;
     BgActive(true);

@@ -127,9 +127,9 @@ void SpellBookUI::Activate(Player* givenPlayer, Vec2 givenPosition) {
     SetFocus(SBFocus::Player);
     isActive = true;
     activationPosition = givenPosition;
-    // The corner buttons would show around the book, and on a wide screen its foot would lie over the cooldown bar.
-    // The touch controls are not its to cover: asking for them closes it.
-    PlayInterface::Cover(*this, {.touchControls = false});
+    // The corner buttons would show around the book, and on a wide screen its foot would lie over the cooldown bar and
+    // its top edge across the players' panels. The touch controls are not its to cover: asking for them closes it.
+    PlayInterface::Cover(*this, PlayInterface::ForReader(player, Object(), {.touchControls = false}));
 }
 
 void SpellBookUI::Deactivate() {

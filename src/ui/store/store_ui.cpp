@@ -87,8 +87,9 @@ Ref<MainWindow> SkillStoreUI::MakeWindow(int position, Ref<Layout>& rectangle) {
 
 void SkillStoreUI::Load(Player* player) {
     StoreUI::Load(player);
-    // The windows take the place of the cooldown bar and the touch controls, as the other build screens do.
-    PlayInterface::Cover(*this, {.cornerButtons = false});
+    // The windows take the place of the cooldown bar and the touch controls, as the other build screens do, and of a
+    // player's panel that one reaches over.
+    PlayInterface::Cover(*this, {.cornerButtons = false, .frame = &Object()});
     if (!p1Window) p1Window = MakeWindow(1, p1RectTrans);
     if (!p2Window) p2Window = MakeWindow(2, p2RectTrans);
     const bool first = !player || player->playerID == 0;
