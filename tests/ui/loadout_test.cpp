@@ -13,9 +13,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/text.h"
 #include "game/records/game_data.h"
 #include "game/records/game_vars.h"
 #include "game/save/game_data_manager.h"
+#include "game/text/text_manager.h"
 #include "player/outfits/outfit.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
@@ -156,6 +158,18 @@ TEST_F(Loadouts, TheMenuStaysOpenFourUnitsAwayAndClosesFarther) {
     Open(Vec2(4.1f, 0));
     RunFrames(2);
     EXPECT_FALSE(menu->isActive);
+}
+
+// The words under the worn build tell a finger, which has no buttons to read, to drag the builds; the keys and a pad
+// read their buttons beside the general words.
+TEST_F(Loadouts, TheWordsUnderTheBuildTellAFingerToDragTheBuilds) {
+    Open();
+    const Ref<Text> words = menu->Find<Text>("Current/Description");
+    EXPECT_EQ(words->GetText(), TextManager::GetUIText("loadoutMenu-tip"));
+    TapAt(Interface::ScreenCenterOf(*menu->Find("Current/Title")));
+    RunFrames(2);
+    ASSERT_TRUE(menu->isActive);
+    EXPECT_EQ(words->GetText(), TextManager::GetUIText("loadoutMenu-tipTouch"));
 }
 
 TEST_F(Loadouts, OnATouchScreenACardDroppedOnTheBuildIsWornAndTheCrossWaitsForTheDrop) {

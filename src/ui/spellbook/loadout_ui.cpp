@@ -159,11 +159,14 @@ void LoadoutUI::Deactivate() {
     PlayInterface::Uncover(*this);
 }
 
-// The buttons of the device in hand, drawn afresh as the player takes up another; fingers drag the builds instead.
+// The buttons of the device in hand, drawn afresh as the player takes up another; fingers drag the builds instead,
+// and the words under the worn build say so.
 void LoadoutUI::ShowPrompts() {
     promptsFor = &inputDev->InputDev();
     promptsOnTouch = ActionsController::Instance().IsTouchMode();
     btnPrompts->SetActive(!promptsOnTouch);
+    TextManager::AddUIRef(promptsOnTouch ? "loadoutMenu-tipTouch" : "loadoutMenu-tip",
+                          Find<Text>("Current/Description"));
     equipImage->sprite = GameUI::GetInputSprite(inputDev, "Confirm");
     saveImage->sprite = GameUI::GetInputSprite(inputDev, "Interact");
     cancelImage->sprite = GameUI::GetInputSprite(inputDev, "Cancel");
