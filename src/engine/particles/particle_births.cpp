@@ -16,6 +16,7 @@
 #include "engine/particles/particle_values.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world_place.h"
 
 namespace {
 
@@ -144,7 +145,9 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
 }
 
 void ParticleSystem::RunEmitter(float seconds) {
-    const Vec2 origin = AsWritten(Object().Position());
+    // Most runs give birth to none, and read only where the emitter stands: a shot's trail below it is left for the
+    // shot's next move to pass over, and only a birth works out its matrix.
+    const Vec2 origin = AsWritten(PlaceWithoutMatrix(Object()));
     Vec2 travel = origin - std::exchange(lastOrigin, origin).value_or(origin);
     if (travel.LengthSquared() > longestTrail * longestTrail) travel = Vec2::Zero;
 

@@ -23,6 +23,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world_place.h"
 
 namespace {
 
@@ -86,15 +87,6 @@ void AskForParent(const SceneObject& object) {
 }
 
 bool Sees(LayerMask mask, const Component& component) { return mask.Has(component.Object().GetLayer()); }
-
-// Where an object stands, as its Position gives it, but worked out from its parent's matrix without working out and
-// keeping its own: a light's object is read for its place alone, and nothing reads its matrix before it moves again.
-// The parent is taken from the object's own pointer, without asking the table of the living: an object that is drawn
-// is not being destroyed, and its parent, which would take it along, lives as long.
-Vec2 PlaceWithoutMatrix(const SceneObject& object) {
-    const auto* parent = static_cast<const SceneObject*>(object.ParentAddress());
-    return parent ? parent->WorldMatrix().Point(object.LocalPosition3()).XY() : object.LocalPosition();
-}
 
 }  // namespace
 
