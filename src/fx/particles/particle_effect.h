@@ -75,7 +75,20 @@ public:
     void ResetParticleSorter(std::optional<float> newYOffset = {});
     void SetRandomSeed();
 
+    // What the updates of every frame read lies first, on the lines that their walk asks for ahead: a crowd's
+    // effects live on, one for each burst, until their last particles die.
     Ref<ParticleSystem> effectEmitter;
+    Ref<SceneObject> followTransform;
+    bool playing = false;
+    // Stops playing once the followed object is gone. Set it before Play; Stop clears it.
+    bool reqFollowTrans = false;
+
+private:
+    int playTimerID = noTimer;
+    int pendingDelays = 0;
+    std::vector<Ref<ParticleSystem>> subEmitters;  // The main one too.
+
+public:
     Ref<SortParticleLayer> particleSorter;
     ParticleSystemSnapshot initialSettings;
     int defaultParticleCount = 30;
@@ -83,11 +96,7 @@ public:
     int soundEmitCount = 0;
     std::vector<AuxParticleEffect> auxParticleEffects;
 
-    bool playing = false;
-    Ref<SceneObject> followTransform;
     Vec2 followOffset;
-    // Stops playing once the followed object is gone. Set it before Play; Stop clears it.
-    bool reqFollowTrans = false;
 
 protected:
     // Puts the emitter back as the template had it, at the start of each use.
@@ -100,10 +109,7 @@ private:
     void PlayEmitSounds() const;
     bool AnyEmitterPlaying() const;
 
-    std::vector<Ref<ParticleSystem>> subEmitters;  // The main one too.
     float initialSortYOffset = 0;
-    int playTimerID = noTimer;
-    int pendingDelays = 0;
 };
 
 // The next effect of a named pool, emitted or played. The result is empty if there is no such pool.
