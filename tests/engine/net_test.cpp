@@ -65,6 +65,9 @@ NET_COMMAND(Lantern, Light, (int wick), NetOnce) {
     if (self.oil < 2) throw WireError("there is too little oil to light it");
     self.trimmed.push_back(wick);
 }
+// Once in a floor, whatever it says.
+NET_RELAY(Lantern, Etch, OnEtch, (const std::string& text), NetOnce) { self.heard.push_back(text); }
+NET_SENDS(Lantern, Etch, (const std::string& text));
 NET_SENDS(Lantern, Light, (int wick));
 NET_SENDS(Lantern, Trim, (int wick));
 NET_SENDS(Lantern, NextFloor, ());
@@ -288,6 +291,36 @@ TEST_F(NetTest, ARepeatOfAMessageThatComesOnceIsTakenWhereTheFirstWasRefused) {
     EXPECT_TRUE(Eventually([&] { return hosts.trimmed == std::vector<int>{1}; }));
     RunFrames(5);
     EXPECT_EQ(hosts.trimmed, std::vector<int>{1});
+}
+
+// Each of a guest's words that come once is remembered for the floor, so a guest that says ever new ones is held to a
+// share of its own, in number and in bytes, and the host's own words still come once each.
+TEST_F(NetTest, AGuestsWordsThatComeOnceAreHeldToAShareThatLeavesTheHostsOwn) {
+    const Ref<Device> guest = Knock("open");
+    Lantern& guests = *guest->LanternWithId(2);
+    const Lantern& hostsCopy = *host->LanternWithId(2);
+    const LogRecorder log;
+    constexpr int words = 4200;
+    for (int wick = 0; wick < words; ++wick) Net::Trim(&guests, wick);
+    EXPECT_TRUE(Eventually([&] { return Contains(log.text, "too many came from the guest"); }));
+    RunFrames(30);
+    EXPECT_GE(hostsCopy.trimmed.size(), 1000u);
+    EXPECT_LT(hostsCopy.trimmed.size(), static_cast<size_t>(words));
+
+    Net::Trim(host->LanternWithId(1), 1);
+    EXPECT_TRUE(Eventually([&] { return host->LanternWithId(1)->trimmed == std::vector<int>{1}; }));
+
+    // A new floor forgets them all; a few long words then fill the guest's share as many short ones did.
+    Net::NextFloor(host->LanternWithId(1));
+    EXPECT_TRUE(Eventually([&] { return guest->Floor() == 1; }));
+    const std::string page(30000, 'a');
+    for (int line = 0; line < 40; ++line) Net::Etch(&guests, page + std::to_string(line));
+    EXPECT_TRUE(Eventually([&] { return guest->LanternWithId(2)->heard.size() >= 8; }));
+    RunFrames(60);
+    EXPECT_GE(hostsCopy.heard.size(), 8u);
+    EXPECT_LT(hostsCopy.heard.size(), 40u);
+    Net::Etch(host->LanternWithId(1), page);
+    EXPECT_TRUE(Eventually([&] { return host->LanternWithId(1)->heard.size() == 1; }));
 }
 
 // What the packets hold, read by the layouts that the protocol's version is made of: the kinds of envelope met, and

@@ -32,6 +32,9 @@ constexpr int freeTries = 3;
 constexpr float longestWaitForTry = 30.0f;
 // Messages that may come once, remembered in a floor.
 constexpr size_t mostHeardOnce = 8192;
+// Of them, those that came from the guest, so that a guest's words, each with arguments of their own, neither fill the
+// host's memory nor leave it no room for its own.
+constexpr size_t mostHeardOnceOfGuests = mostHeardOnce / 4, mostBytesHeardOnceOfGuests = 1 << 20;
 // A peer can neither hold up a frame nor fill the memory.
 constexpr int maxPacketsPerFrame = 512;
 constexpr size_t maxObjects = 4096;
@@ -138,7 +141,7 @@ void NetManager::EndRole() {
     partnerHeardAt.reset();
     floor = 0;
     candidates.clear();
-    heardOnce.clear();
+    heardOnce = {};
     toSelf.clear();
     newestSpawned = 0;
     awaitingSpawn.clear();
@@ -163,7 +166,7 @@ void NetManager::OnPeerGone(NetFarewell farewell) {
     partnerHeardAt.reset();
     ResetBeats();
     floor = 0;
-    heardOnce.clear();
+    heardOnce = {};
     outgoing = {};
     latestOutgoing.clear();
     if (role == Role::Guest) {
@@ -571,13 +574,24 @@ void NetManager::ReadMessage(const NetObject& object, NetReader& reader, bool fr
         if (sentOn != floor) return refuse(false, "it was sent on another floor than this device's");
     }
     std::optional<std::string> onceKey;
+    // The guest's own words; what the host relays of them takes a key for each that was taken.
+    const bool guests = fromPeer && role == Role::Host;
+    const auto countOnce = [&](const std::string& key, bool kept) {
+        if (!guests) return;
+        kept ? ++heardOnce.guestsKeys : --heardOnce.guestsKeys;
+        kept ? heardOnce.guestsBytes += key.size() : heardOnce.guestsBytes -= key.size();
+    };
     if (message.rules & NetOnce) {
-        if (std::exchange(heardOnceFloor, Floor()) != Floor()) heardOnce.clear();
+        if (std::exchange(heardOnceFloor, Floor()) != Floor()) heardOnce = {};
         NetWriter key = NetWriter()(object.id, behaviour->index, message.id);
         key.Append(reader.Remaining());
-        if (heardOnce.size() >= mostHeardOnce) return refuse(true, "too many came on this floor");
-        if (!heardOnce.insert(key.Bytes()).second) return refuse(true, "it came once already");
+        if (heardOnce.keys.size() >= mostHeardOnce) return refuse(true, "too many came on this floor");
+        if (guests && (heardOnce.guestsKeys >= mostHeardOnceOfGuests ||
+                       heardOnce.guestsBytes + key.Bytes().size() > mostBytesHeardOnceOfGuests))
+            return refuse(true, "too many came from the guest on this floor");
+        if (!heardOnce.keys.insert(key.Bytes()).second) return refuse(true, "it came once already");
         onceKey = key.Bytes();
+        countOnce(*onceKey, true);
     }
     message.Arrive(*behaviour);
     try {
@@ -585,7 +599,10 @@ void NetManager::ReadMessage(const NetObject& object, NetReader& reader, bool fr
     } catch (const NetRefusal& refusal) {
         // What its body turned away took no effect: the same message may come again, as a chest asked for before the
         // host had made it, and is judged anew.
-        if (onceKey) heardOnce.erase(*onceKey);
+        if (onceKey) {
+            heardOnce.keys.erase(*onceKey);
+            countOnce(*onceKey, false);
+        }
         refuse(true, refusal.what());
     }
 }

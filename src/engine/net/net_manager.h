@@ -196,8 +196,13 @@ private:
         float lastAt = 0;
     };
     std::map<std::string, WrongTries> wrongTries;
-    // What came of each message that may come once, since the floor began.
-    std::set<std::string> heardOnce;
+    // What came of each message that may come once, since the floor began, and how many of those keys, and of their
+    // bytes, came from the guest.
+    struct HeardOnce {
+        std::set<std::string> keys;
+        size_t guestsKeys = 0, guestsBytes = 0;
+    };
+    HeardOnce heardOnce;
     uint32_t heardOnceFloor = 0;
     NetFarewell lastFarewell = NetFarewell::Lost;
 
