@@ -211,6 +211,38 @@ TEST(Particles, BornTogetherTheyAreWhatBirthsOneByOneGive) {
     }
 }
 
+TEST(Particles, AStreamsNewbornsAreMovedForTheRestOfTheirFrameAsAWholeStepMovesThem) {
+    // Twins of one seed on one way, a few born in each frame: one's sprites follow their motion, which has each
+    // newborn moved by all that a newborn's step works out, the other's only by its speed and spin, as is all that its
+    // settings move. Both must move each newborn alike, for the part of the frame after its birth, hop or not.
+    for (const char* const hop : {"0", "[2, 3]"}) {
+        SCOPED_TRACE(hop);
+        const auto fields = Format(R"("ratePerUnit": 6, "speed": [0.5, 2], "lifetime": [0.3, 0.5], "rotation": [0, 30],
+                                      "spin": [-90, 90], "hop": {})",
+                                   hop);
+        const auto bySpeed = MakeEffect(fields), whole = MakeEffect(fields);
+        whole->align = true;
+        bySpeed->SetSeed(5), whole->SetSeed(5);
+        for (int frame = 0; frame < 30; ++frame) {
+            for (const auto& effect : {bySpeed, whole}) effect->Object().Translate({0.3f, 0.1f});
+            RunFrames(1);
+            const ParticleList &a = bySpeed->Particles(), &b = whole->Particles();
+            ASSERT_EQ(a.Size(), b.Size()) << "frame " << frame;
+            if (frame >= 5) ASSERT_GT(a.Size(), 4u) << "frame " << frame;
+            const ParticleValues x = a.Values(), y = b.Values();
+            for (size_t i = 0; i < a.Size(); ++i) {
+                ASSERT_EQ(std::tuple(x.position[i], x.velocity[i], x.rotation[i], x.spin[i], x.age[i]),
+                          std::tuple(y.position[i], y.velocity[i], y.rotation[i], y.spin[i], y.age[i]))
+                    << "frame " << frame << ", particle " << i;
+                ASSERT_EQ(std::tuple(x.remainingLife[i], x.height[i], x.climb[i], x.drift[i]),
+                          std::tuple(y.remainingLife[i], y.height[i], y.climb[i], y.drift[i]))
+                    << "frame " << frame << ", particle " << i;
+            }
+        }
+        for (const auto& effect : {bySpeed, whole}) effect->Object().SetActive(false);
+    }
+}
+
 TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
     // Every value of a particle follows from its number, so that one written into another's place or column shows.
     const auto values = [](int number) {

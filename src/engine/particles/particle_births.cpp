@@ -78,7 +78,7 @@ void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
     ParticleList::Some& noted = born.Noted();
     for (int i = 0; i < room; ++i) {
         const float placeInBurst = static_cast<float>(i) / static_cast<float>(count);
-        Conceive(values, first + static_cast<size_t>(i), placeInBurst, params, pose, noted);
+        Conceive<true>(values, first + static_cast<size_t>(i), placeInBurst, params, pose, noted);
     }
     Adopt(nursery, static_cast<size_t>(room));
 }
@@ -97,15 +97,20 @@ ParticleSystem::BirthPose ParticleSystem::PoseForBirths() const {
     return pose;
 }
 
+template <bool asked>
 void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
                               const BirthPose& pose, ParticleList::Some& born) {
+    // What the call asks for in place of a value drawn, which is drawn all the same.
+    const auto askedOr = [&params](auto EmitParams::*field, auto drawn) {
+        return asked ? (params.*field).value_or(drawn) : drawn;
+    };
     const EmitterShape::Birth birth = shape.Draw(rng, time, placeInBurst);
     Vec3 position = birth.position;
     Vec3 velocity = birth.direction * speed.Draw(rng);
-    const float life = std::max(params.lifetime.value_or(lifetime.Draw(rng)), shortestLife);
-    const Color hue = params.color.value_or(color.At(rng.Value()));
-    float width = params.size.value_or(size.Draw(rng));
-    float turn = params.rotation.value_or(rotation.Draw(rng));
+    const float life = std::max(askedOr(&EmitParams::lifetime, lifetime.Draw(rng)), shortestLife);
+    const Color hue = askedOr(&EmitParams::color, color.At(rng.Value()));
+    float width = askedOr(&EmitParams::size, size.Draw(rng));
+    float turn = askedOr(&EmitParams::rotation, rotation.Draw(rng));
     const float spun = spin.Draw(rng);
     const float climb = hop.Draw(rng);
     const float luck = rng.Value();
@@ -117,7 +122,7 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
         velocity = pose.matrix.Vector(velocity);
         width *= pose.scale;
     }
-    if (turnWithEmitter && !params.rotation) turn -= pose.angle;
+    if (turnWithEmitter && !(asked && params.rotation)) turn -= pose.angle;
     if (rowBySize) drawnRow = RowNearest(width * (local ? pose.scale : 1.0f));
     values.lifetime[i] = values.remainingLife[i] = life;
     values.color[i] = hue;
@@ -125,7 +130,7 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
     values.rotation[i] = turn;
     values.spin[i] = spun;
     values.axis[i] = turn != 0.0f && spun == 0.0f ? Vec2::FromAngle(-turn) : Vec2::Right;
-    values.position[i] = params.position.value_or(position);
+    values.position[i] = askedOr(&EmitParams::position, position);
     values.velocity[i] = velocity;
     values.drift[i] = {};
     values.driftVelocity[i] = {};
@@ -205,13 +210,28 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
         // Each notes what it has in the list itself, flag by flag, as the next reads them: flags gathered apart and
         // then read together would wait for every write of the newborns to land.
         ParticleList::Some& noted = list.Noted();
+        const EmitParams none;
+        const bool local = space == SimulationSpace::Local;
+        // What moves a newborn is its nursery's, the same for all of this step's: a trail's newborns mostly move
+        // along their own speeds alone, which is worked out here as MoveNewborn would, without a call for each.
+        const bool bySpeedAlone = nursery.MovesNewbornsBySpeedAlone();
         for (int i = 0; i < born; ++i) {
             const float earlier = placeAt(i);
             const size_t newborn = first + static_cast<size_t>(i);
             const float placeInBurst = rng.Value();
-            Conceive(values, newborn, placeInBurst, {}, pose, noted);
-            if (!values.local[newborn]) values.position[newborn] -= travel * earlier;
-            nursery.MoveNewborn(values, newborn, seconds * earlier, noted.spin, emitter);
+            Conceive<false>(values, newborn, placeInBurst, none, pose, noted);
+            if (!local) values.position[newborn] -= travel * earlier;
+            const float moved = seconds * earlier;
+            if (!bySpeedAlone || values.climb[newborn] > 0.0f) {
+                nursery.MoveNewborn(values, newborn, moved, noted.spin, emitter);
+                continue;
+            }
+            values.age[newborn] += moved;
+            values.remainingLife[newborn] -= moved;
+            Vec3& place = values.position[newborn];
+            const Vec3& along = values.velocity[newborn];
+            place.x += along.x * moved, place.y += along.y * moved, place.z += along.z * moved;
+            if (noted.spin) values.rotation[newborn] += values.spin[newborn] * moved;
         }
     }
     // The first that found no room drew its place in the burst before it was turned away.

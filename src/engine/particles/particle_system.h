@@ -422,7 +422,9 @@ private:
     };
     BirthPose PoseForBirths() const;
     // A newborn's values, drawn in their order, written as ParticleList::Set writes them into `values` at `i`, a place
-    // that a Grow made; `born` gathers what Set would note of it.
+    // that a Grow made; `born` gathers what Set would note of it. A stream's newborns are asked for nothing
+    // (`asked` false), and pass over what `params` might have said.
+    template <bool asked>
     void Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
                   const BirthPose& pose, ParticleList::Some& born);
     // Those from `first` on, all by the same time. It marks in `living` whether each one lives, from `first` on, and
@@ -431,6 +433,14 @@ private:
     // Move for one newborn alone, as Move(i, seconds) would move it, to the bit, without a pass for each value: its
     // list's `values`, whether any of the list may spin by now, and where its emitter stands, for an orbit.
     void MoveNewborn(const ParticleValues& values, size_t i, float seconds, bool maySpin, Vec2 emitter);
+    // Whether MoveNewborn only moves a newborn that does not hop along its own speed, and turns it by its spin: with
+    // no drag (whose keep of 1 leaves the speed whole), orbit or drift, and no sprite that reads the drift's speed,
+    // which is written even where it is 0.
+    bool MovesNewbornsBySpeedAlone() const {
+        return drag == 0.0f && orbit == 0.0f && gravity == 0.0f && wander == 0.0f && !align && !(stretch > 0.0f) &&
+               velocityX.IsConstant() && velocityY.IsConstant() && velocityX.At(0.0f) == 0.0f &&
+               velocityY.At(0.0f) == 0.0f;
+    }
     // Those whose marks say that they have died, a mark for each of its particles at the start of `living`; the heirs'
     // births may add marks for those born into this one.
     void BuryTheDead(std::vector<uint8_t>& living);
