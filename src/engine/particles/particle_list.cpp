@@ -75,9 +75,10 @@ void ParticleList::GrowInto(size_t added) {
     if (count == 0) some = {}, head = hued = 0;
     if (const size_t room = columns.Capacity(); head + count + added > room) {
         // A list whose oldest die as fast as the young are born, as a pool's, moves all its values down whenever it
-        // reaches the end of its room: it grows instead while that would leave it less than a quarter free.
+        // reaches the end of its room: it grows instead while that would leave it less than half free, so that a
+        // pool moves each of its particles down about once in its life rather than three times.
         const size_t wanted = count + added;
-        columns.Reserve(wanted > room - room / 4 ? std::max(wanted, room + 1) : wanted, count, head);
+        columns.Reserve(wanted > room / 2 ? std::max(wanted, room + 1) : wanted, count, head);
         head = 0;
     }
     count += static_cast<uint32_t>(added);
