@@ -232,6 +232,23 @@ TEST_F(ServiceTest, AGuestsServiceCostsTheHostsOwnPriceOnce) {
     BattleServerManager::State = NETWORKSTATE::NONE;
 }
 
+// Easy mode is the difficulty seller's, and is off for a hard run: a guest's word for it elsewhere, as on a floor, or
+// once the hard run is bought, is turned away, and turning it off is always taken where the seller stands.
+TEST_F(ServiceTest, AGuestSetsEasyModeOnlyAtTheSellerAndNotForAHardRun) {
+    constexpr int easyOff = 1, easyOn = 2, hardRun = 3;
+    BattleServerManager::State = NETWORKSTATE::HOST;
+    EXPECT_THROW(DifficultyNpc::ChargeGuest(easyOn, 0), WireError) << "with no seller here";
+    const auto wizard = Meet<DifficultyNpc>("DifficultyNpc", "DifficultyNpc-Hub");
+    EXPECT_NO_THROW(DifficultyNpc::ChargeGuest(easyOn, 0));
+    EXPECT_NO_THROW(DifficultyNpc::ChargeGuest(easyOff, 0));
+    SetMoney(0, wizard->cost);
+    DifficultyNpc::ChargeGuest(hardRun, wizard->cost);
+    DifficultyNpc::MarkSold(hardRun);
+    EXPECT_THROW(DifficultyNpc::ChargeGuest(easyOn, 0), WireError) << "for a hard run";
+    EXPECT_NO_THROW(DifficultyNpc::ChargeGuest(easyOff, 0));
+    BattleServerManager::State = NETWORKSTATE::NONE;
+}
+
 // What sells once sells once to the party on two devices: the host's own sale is sold at once, as on one device, so
 // that a guest's word for it that reaches the host before the host's own word has come back is turned away; and a sale
 // that the host took from its guest while its own player heard the offer is not made again to that player.

@@ -81,6 +81,7 @@
 #include "level/minimap/compass_indicator_type.h"
 #include "level/minimap/minimap_section.h"
 #include "net/battle_server_manager.h"
+#include "net/copy_reach.h"
 #include "net/enemy_proxy.h"  // IWYU pragma: keep (a Ref to an enemy's controller is sent)
 #include "net/player_sync.h"
 #include "net/records.h"
@@ -2395,6 +2396,11 @@ TEST_F(PeerTest, AGuestsPullOfTheSlotMachineIsTheHostsRollOnBothDevices) {
     EXPECT_THROW(Net::SetSlotsRoll.Run(*partner, x, y, 0), WireError) << "a pull for the host's player";
     Net::SetSlotsRoll.Run(*partner, x + 1, y, 1);
     EXPECT_FALSE(slots->isRolling) << "no machine stands there";
+    const Vec2 standing = guest->Position();
+    guest->SetPosition(slots->Position() + Vec2(reachOfACopy + 1, 0));
+    EXPECT_THROW(Net::SetSlotsRoll.Run(*partner, x, y, 1), WireError) << "a pull from across the room";
+    guest->SetPosition(standing);
+    EXPECT_FALSE(slots->isRolling);
     EXPECT_EQ(Player::goldWallet->balance, 1000);
 
     Net::SetSlotsRoll.Run(*partner, x, y, 1);

@@ -520,12 +520,17 @@ NET_REMOTE_CALL(TransportObject, OnCardShuffle,
     dealer->Deal(*shopper, useToken, fee, Rng(drawSeed));
 }
 
-// A pull on the guest: the host pays for it from the party's purse and rolls.
+// A pull on the guest: the host pays for it from the party's purse and rolls, where its copy of the player stands at
+// the machine, as the guest's player stands to talk with it.
 NET_COMMAND(TransportObject, SetSlotsRoll, (int x, int y, int playerID), NetOfFloor) {
     self.RequireSendersPlayer(playerID);
     Player* payer = Roster::ActivePlayer(playerID);
     if (!payer) throw WireError("it names no player");
-    if (const Ref<SlotsNpc> machine = SlotsNpc::AtNetPlace(x, y)) machine->TakeGuestsRoll(*payer);
+    const Ref<SlotsNpc> machine = SlotsNpc::AtNetPlace(x, y);
+    if (!machine) return;
+    if (Distance(machine->Position(), payer->Position()) > reachOfACopy)
+        throw WireError("the player does not stand at the slot machine");
+    machine->TakeGuestsRoll(*payer);
 }
 
 // The host's roll, which the guest's reels show. Its prize falls on the host, and reaches the guest as any drop does.

@@ -162,12 +162,13 @@ void DifficultyNpc::SetEasyMode(bool on) {
     GameDataManager::gameSettings.SetEasyMode();
 }
 
-// What the host's own trader asks for that service here; none where the host has no such trader.
+// What the host's own trader asks for that service here; none where the host has no such trader. The difficulty's
+// seller sets easy mode for nothing.
 static std::optional<int> HostsPrice(int code) {
     const auto costOf = [](const auto& trader) { return trader ? std::optional(trader->cost) : std::nullopt; };
     switch (code) {
         case easyOff:
-        case easyOn: return 0;
+        case easyOn: return Scenes::FindComponent<DifficultyNpc>() ? std::optional(0) : std::nullopt;
         case hardRun: return costOf(Scenes::FindComponent<DifficultyNpc>());
         case randomBuild: return costOf(Scenes::FindComponent<RandomBuildNpc>());
         case jewelerSale: return costOf(Scenes::FindComponent<JewelerNpc>());
@@ -183,6 +184,8 @@ void DifficultyNpc::ChargeGuest(int code, int cost) {
     if ((code == jewelerSale && JewelerNpc::goldTraded) || (code == hardRun && difficultySet) ||
         (code == randomBuild && (RandomBuildNpc::sold || RunModifier::RunHasMod(RandRunMod::staticID))))
         throw WireError("it is sold already");
+    // The hard run is the hard way: the seller offers easy mode only before it, as the hard run turns it off.
+    if (code == easyOn && difficultySet) throw WireError("the hard run is bought, and easy mode is off for it");
     if (*price > 0 && !Player::platWallet->Withdraw(*price)) throw WireError("the party cannot pay for it");
     if (code == jewelerSale) Player::goldWallet->Deposit(Scenes::FindComponent<JewelerNpc>()->goldReturn);
 }
