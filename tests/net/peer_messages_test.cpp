@@ -226,6 +226,16 @@ protected:
         RunFrames(1);
     }
 
+    // The basic attack, the dash and the signature that the player holds, which a service's fee never takes.
+    static std::vector<std::string> KeptFromFees(const Player& player) {
+        std::vector<std::string> ids;
+        for (const auto& skill : player.assignedSkills) {
+            if (skill && !skill->IsStandard()) ids.push_back(skill->skillID);
+        }
+        EXPECT_GE(ids.size(), 2u) << "a basic attack and a dash";
+        return ids;
+    }
+
     std::vector<std::string> ArcanaOf(const Player& player) const {
         std::vector<std::string> ids;
         for (const auto& skill : player.assignedSkills) ids.push_back(skill ? skill->skillID : "");
@@ -599,6 +609,8 @@ TEST_F(PeerTest, TheCardDealerDealsOnceAtTheHostsWordAndTakesItsFeeOnBothDevices
     const std::string fee = ServiceNpc::ArcanaFee(*guest);
     ASSERT_FALSE(fee.empty());
     EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, false, "MeteorShower"), WireError) << "a fee that it lacks";
+    for (const std::string& kept : KeptFromFees(*guest))
+        EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, false, kept), WireError) << kept << ", which no fee takes";
     EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 1, true, ""), WireError) << "a token that it lacks";
     EXPECT_THROW(Net::SetCardShuffle.Run(*partner, 0, false, fee), WireError) << "the host's player";
     Net::SetCardShuffle.Run(*partner, 1, false, fee);
@@ -622,6 +634,8 @@ TEST_F(PeerTest, TheDoctorServesOnceAtTheHostsWordAndBothDevicesGiveTheRelic) {
     const size_t relics = guest->inventory->GetItemIDList().size(),
                  pickups = Scenes::FindComponents<PickupItem>().size();
     EXPECT_THROW(Net::SetPrescription.Run(*partner, 1, false, "MeteorShower"), WireError) << "a fee that it lacks";
+    for (const std::string& kept : KeptFromFees(*guest))
+        EXPECT_THROW(Net::SetPrescription.Run(*partner, 1, false, kept), WireError) << kept << ", which no fee takes";
     EXPECT_THROW(Net::SetPrescription.Run(*partner, 1, true, ""), WireError) << "a token that it lacks";
     Net::SetPrescription.Run(*partner, 1, false, fee);
     RunFrames(2);

@@ -157,7 +157,7 @@ void ShufflerNpc::InitCardShuffle() {
 
 bool ShufflerNpc::DealsTo(const Player& shopper, bool useToken, std::string_view fee) const {
     if (shuffledPlayer || shufflingInProgress || pickingInProgress || AnyCardGone()) return false;
-    return useToken ? ServiceNpc::Holds(&shopper, shufflerToken) : !fee.empty() && shopper.HasSkill(fee);
+    return useToken ? ServiceNpc::Holds(&shopper, shufflerToken) : ServiceNpc::TakesAsFee(shopper, fee);
 }
 
 void ShufflerNpc::Deal(Player& shopper, bool useToken, const std::string& fee, Rng draws) {

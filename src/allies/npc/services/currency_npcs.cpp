@@ -231,7 +231,7 @@ void DoctorNpc::WritePrescription(bool useToken) {
 
 bool DoctorNpc::ServesTo(const Player& patient, bool useToken, std::string_view fee) const {
     if (prescriptionWritten) return false;
-    return useToken ? ServiceNpc::Holds(&patient, doctorToken) : !fee.empty() && patient.HasSkill(fee);
+    return useToken ? ServiceNpc::Holds(&patient, doctorToken) : ServiceNpc::TakesAsFee(patient, fee);
 }
 
 std::string DoctorNpc::RelicFor(const Player& patient, Rng& draws) const {

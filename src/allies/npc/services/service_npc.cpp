@@ -36,6 +36,11 @@ std::string ServiceNpc::ArcanaFee(const Player& player) {
     return fee ? fee->skillID : "";
 }
 
+bool ServiceNpc::TakesAsFee(const Player& player, std::string_view skillID) {
+    const Ref<Player::SkillState> skill = skillID.empty() ? nullptr : player.GetSkill(skillID);
+    return skill && player.HasSkill(skillID) && skill->IsStandard();
+}
+
 void ServiceNpc::PlayVoice(std::string_view first, std::string_view second) {
     Sounds::PlayAudio(Random::Looks().Value() < 0.5f ? first : second);
 }

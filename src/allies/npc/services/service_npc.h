@@ -22,6 +22,9 @@ bool Holds(const Player* player, std::string_view relicID);
 // The arcana that a player pays a fee with: a standard one that is not empowered, else any standard one; none if it
 // has none.
 std::string ArcanaFee(const Player& player);
+// Whether the player holds that arcana, and it is of those that a fee takes: not the basic attack, the dash or the
+// signature.
+bool TakesAsFee(const Player& player, std::string_view skillID);
 // Ends the talk on the next frame, showing nothing more: a talk step's answer for "end".
 bool EndTalk(Npc& npc);
 // One of two voice lines, with equal chance.
