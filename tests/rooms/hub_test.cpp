@@ -31,6 +31,7 @@
 #include "player/player.h"
 #include "relics/stores/arcana_stand.h"
 #include "relics/stores/price_marker.h"
+#include "relics/stores/relic_stand.h"
 #include "relics/stores/store_item.h"
 #include "relics/wallet.h"
 #include "rooms/scene_pieces.h"
@@ -39,6 +40,7 @@
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/city_npc_names.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/store_view.h"
 
 using HubTest = GameTest;
 
@@ -198,6 +200,43 @@ TEST_F(HubTest, ANamePlateFramesItsNameInEveryLanguage) {
                 << EnumName(language) << ": " << name->GetText();
         }
         EXPECT_GT(shown, 0);
+    }
+}
+
+// The spell book and the mimic come out at the foot of the first arcana stand and of the last relic stand. Their name
+// plates used to hang over that stand's pedestal and price; each now reads clear of every stand's wares, in the widest
+// language too, and still by its wearer.
+TEST_F(HubTest, TheNamePlatesAtTheStandsLieClearOfTheirWares) {
+    EnterScene("Hub");
+    TextManager::SetLanguage(Language::Russian);
+    const Ref<Player> player = Roster::ActivePlayer(0) ? Ref(Roster::ActivePlayer(0)) : SpawnPlayer();
+    const std::vector<Ref<CityNpcNames>> sets = Scenes::FindComponents<CityNpcNames>(Inactive::Include);
+    ASSERT_EQ(sets.size(), 1u);
+    struct Case {
+        CityNames plate;
+        void (*bringIn)();
+        Vec2 shopper;
+    };
+    for (const Case& c : {Case{CityNames::SpellBook, &SkillStoreItem::SpawnSpellBookNpc, {18, 9.5f}},
+                          Case{CityNames::Mimic, &ItemStoreItem::SpawnMimicNpc, {-18, 9.5f}}}) {
+        player->SetPosition(c.shopper);  // The stands show their wares once a player comes near.
+        c.bringIn();
+        RunSeconds(1);
+        const Ref<SceneObject> plate = sets[0]->Object().Find(EnumName(c.plate));
+        ASSERT_TRUE(plate && plate->IsActiveSelf()) << EnumName(c.plate);
+        const Ref<SceneObject> wearer = plate->Get<NpcName>()->wearer;
+        ASSERT_TRUE(wearer);
+        const Rect area = Layout::Of(*plate).WorldArea();
+        EXPECT_NEAR(area.Center().x, wearer->Position().x, 0.01f) << EnumName(c.plate);
+        EXPECT_LT(std::abs(area.Center().y - wearer->Position().y), 1.5f) << EnumName(c.plate) << " strays from it";
+        int stands = 0;
+        for (const StoreItem* stand : StoreItem::AllLive()) {
+            const auto wares = StoreView::ShownArea(*stand);
+            if (!wares || Distance(stand->Position(), wearer->Position()) > 10) continue;
+            ++stands;
+            EXPECT_FALSE(wares->Overlaps(area)) << EnumName(c.plate) << " over the stand at " << stand->Position().x;
+        }
+        EXPECT_EQ(stands, 4) << EnumName(c.plate);
     }
 }
 

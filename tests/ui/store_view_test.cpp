@@ -9,6 +9,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "game/camera/camera_controller.h"
 #include "game/roster.h"
@@ -108,9 +109,9 @@ TEST_F(StoreViewTest, AWayBeyondTheStoreStaysOutFromUnderTheInterface) {
     EXPECT_TRUE(camera->WayClearAt(place));
 }
 
-// In the plaza the mimic stands at the foot of the last relic stand, and its name plate lies over that stand and
-// reaches past it. A shopper behind the stands on a touch screen: the view clears the plate with the store, where it
-// used to leave the plate's end under the standard arcana's button.
+// In the plaza the mimic stands at the foot of the last relic stand, and its name plate under it. A shopper behind the
+// stands on a touch screen: the view clears the plate with the store where it can, and a plate that an on-screen button
+// still covers has faded out there, where it used to show its end under the standard arcana's button.
 TEST_F(StoreViewTest, TheMimicsNamePlateClearsTheOnScreenButtonsWithTheRelicStands) {
     EnterScene("Hub");
     SpawnPlayer({-19, 12.5f});
@@ -122,9 +123,11 @@ TEST_F(StoreViewTest, TheMimicsNamePlateClearsTheOnScreenButtonsWithTheRelicStan
                                          [](const NpcName* name) { return name->Object().Name(); });
     ASSERT_NE(plate, NpcName::AllLive().end()) << "the mimic shows no name plate";
     const Rect area = OnScreen(Layout::Of((*plate)->Object()).WorldArea());
+    const float shown = (*plate)->Object().Get<GraphicGroup>()->alpha;
     for (const ClearOfHud::Disc& disc : ClearOfHud::OnScreenControls()) {
         const Vec2 nearest(std::clamp(disc.center.x, area.x, area.Max().x),
                            std::clamp(disc.center.y, area.y, area.Max().y));
-        EXPECT_GE(Distance(nearest, disc.center), disc.radius) << "the plate runs under an on-screen button";
+        if (Distance(nearest, disc.center) < disc.radius)
+            EXPECT_EQ(shown, 0) << "the plate shows under an on-screen button";
     }
 }

@@ -1,5 +1,7 @@
 #include "ui/hud/city_npc_names.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -7,6 +9,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
+#include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
@@ -14,6 +17,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "relics/stores/store_item.h"
+#include "ui/hud/store_view.h"
 
 REGISTER_COMPONENT(NpcName);
 REGISTER_COMPONENT(CityNpcNames);
@@ -24,6 +29,18 @@ void NpcName::FadeBeside(std::span<const Rect> interface, std::span<const ClearO
                          const Camera& camera) {
     if (group)
         group->alpha = ClearOfHud::ShownBeside(Layout::Of(Object()).WorldArea(), interface, discs, camera, fadeWidth);
+}
+
+void NpcName::Place(Vec3 overHead, std::span<const Rect> wares) {
+    SetPos(overHead);
+    const auto meets = [&](const Rect& area) {
+        return std::ranges::any_of(wares, [&](const Rect& ware) { return ware.Overlaps(area); });
+    };
+    const Rect above = Layout::Of(Object()).WorldArea();
+    if (!wearer || !meets(above)) return;
+    const float drop = wearer->Position().y - belowGap - above.Max().y;
+    if (meets(Rect{above.x, above.y + drop, above.width, above.height})) return;
+    SetPos(overHead + Vec3(0, drop, 0));
 }
 
 void NpcName::SetName(std::string_view name) {
@@ -58,7 +75,17 @@ void CityNpcNames::Show(CityNames type, std::string_view name, Vec3 worldPositio
     (*plate)->wearer = wearer;
     (*plate)->Object().SetActive(true);
     (*plate)->SetName(name);
-    (*plate)->SetPos(worldPosition);
+    (*plate)->Place(worldPosition, Wares());
+}
+
+std::span<const Rect> CityNpcNames::Wares() {
+    if (waresFrame == Time::Frame()) return wares;
+    waresFrame = Time::Frame();
+    wares.clear();
+    for (const StoreItem* stand : StoreItem::AllLive()) {
+        if (const std::optional<Rect> shown = StoreView::ShownArea(*stand)) wares.push_back(*shown);
+    }
+    return wares;
 }
 
 void CityNpcNames::Hide(CityNames type) {

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
@@ -31,6 +32,9 @@ public:
 
     void SetName(std::string_view name);
     void SetPos(Vec3 worldPosition) { Object().SetPosition(worldPosition); }
+    // Over its wearer's head at `overHead`; where it would meet one of `wares` there, as the spell book's plate over
+    // the first arcana stand beside it, under the wearer's feet instead, unless it meets one there too.
+    void Place(Vec3 overHead, std::span<const Rect> wares);
     // Fades as the view brings it up to the interface of play, so that a plate near the screen's edge does not show
     // its name through the money or a panel.
     void FadeBeside(std::span<const Rect> interface, std::span<const ClearOfHud::Disc> discs, const Camera& camera);
@@ -40,6 +44,7 @@ public:
 
 private:
     static constexpr float fadeWidth = 0.25f;  // In units, off the interface, as a number over a target.
+    static constexpr float belowGap = 0.3f;    // In units, from the wearer's feet down to a plate under them.
 
     Ref<Text> text;
     Ref<GraphicGroup> group;
@@ -58,6 +63,11 @@ public:
     void Hide(CityNames type);
 
 private:
+    // What the store stands show in the world, gathered once a frame for the plates that are placed in it.
+    std::span<const Rect> Wares();
+
+    std::vector<Rect> wares;
+    int waresFrame = -1;
     const ::Template* cName = nullptr;
     OrderedMap<CityNames, Ref<NpcName>> nameDict;
 };

@@ -96,11 +96,16 @@ Vec2 StoreView::Clearance(Vec2 framing) const {
     }
     if (!area) return Vec2::Zero;
     // A character who stands among the stands, as the mimic beside the relic stands of the plaza, shows its name plate
-    // over them: the view clears it, and the character too where it can, with the store.
+    // over them or under its feet: the view clears it, and the character too where it can, with the store.
+    const auto amongStands = [&](const SceneObject* wearer) {
+        return wearer && std::ranges::any_of(store, [&](const StoreItem* stand) {
+                   return Distance(wearer->Position(), FootOf(*stand)) <= besideDistance;
+               });
+    };
     std::optional<Rect> withPlates = area, withWearers = area;
     for (const NpcName* plate : NpcName::AllLive()) {
         const Rect shown = Layout::Of(plate->Object()).WorldArea();
-        if (!shown.Overlaps(*area)) continue;
+        if (!shown.Overlaps(*area) && !amongStands(plate->wearer.Get())) continue;
         withPlates = Joined(withPlates, shown);
         withWearers = Joined(withWearers, shown);
         if (plate->wearer) JoinDrawn(*plate->wearer, withWearers);
