@@ -1076,15 +1076,19 @@ TEST(Particles, AFlipBookPaintsEachStepOfABurstAsItsParticleIsDrawn) {
         EXPECT_EQ(drawn->ParticleCount(), 0);
         ASSERT_EQ(book->Sheet().rows.size(), 2u);
         const SheetRow& frames = book->Sheet().rows[0];
+        const SheetRow& second = book->Sheet().rows[1];
         ASSERT_GT(frames.size(), 0u);
+        ASSERT_GT(second.size(), 0u);
+        // Both rows on one page, so that the bursts draw with no change of picture between them.
         const Texture& page = frames[0]->GetTexture();
         EXPECT_TRUE(page.Painted());
+        EXPECT_EQ(&second[second.size() - 1]->GetTexture(), &page);
         DrawList painting;
         painting.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
-        book->Paint(0, painting);
+        book->Paint(1, painting);
         painting.EndSection();
         const std::vector<DrawList::Vertex> painted = painting.Corners();
-        ASSERT_EQ(painted.size(), 4 * frames.size());
+        ASSERT_EQ(painted.size(), 4 * (frames.size() + second.size()));
 
         // Corners by their texels, which tell them apart however a quad is wound.
         const auto byTexel = [](std::vector<DrawList::Vertex> corners) {
@@ -1126,6 +1130,48 @@ TEST(Particles, AFlipBookPaintsEachStepOfABurstAsItsParticleIsDrawn) {
             MakeEffect(Format(R"("sprite": "Effects/Particles/Flame", "rowBySize": true, {})", otherwise));
         const FlipBook::Burst each[] = {{effect.Get(), 3}};
         EXPECT_FALSE(FlipBook::Make(each, 1)) << otherwise;
+    }
+}
+
+// A burst's rows share a page while they stand no taller on it than every device takes, the rest on pages of their own;
+// a row that would stand taller alone takes a page twice as wide, and one too large for that is not drawn ahead.
+TEST(Particles, AFlipBooksRowsShareAPageNoLargerThanEveryDeviceTakes) {
+    MakeObjectWith<Camera>();
+    struct Case {
+        float lifetime, radius;
+        size_t pages;  // None where the book is not made.
+        bool wide;
+    };
+    for (const auto& [lifetime, radius, pages, wide] :
+         {Case{0.5f, 1, 1, false}, Case{1.5f, 2.5f, 2, false}, Case{1.5f, 3, 3, false}, Case{3, 3, 3, true},
+          Case{6, 4, 0, false}}) {
+        const auto drawn = MakeEffect(Format(R"("sprite": "Effects/Particles/Flame", "rowBySize": true,
+            "autoPlay": false, "radius": {}, "thickness": 0, "speed": 0, "lifetime": {}, "fade": 1)",
+                                             radius, lifetime));
+        const std::string burst = Format("{} s at {} units", lifetime, radius);
+        const FlipBook::Burst bursts[] = {{drawn.Get(), 40}};
+        const auto book = FlipBook::Make(bursts, 3, 5);
+        EXPECT_EQ(drawn->ParticleCount(), 0);
+        if (pages == 0) {
+            EXPECT_FALSE(book) << burst;
+            continue;
+        }
+        ASSERT_TRUE(book) << burst;
+        std::vector<const Texture*> found;
+        size_t pixels = 0;
+        for (const SheetRow& row : book->Sheet().rows) {
+            ASSERT_GT(row.size(), 0u);
+            for (const Sprite* frame : row) {
+                const Texture* page = &frame->GetTexture();
+                if (std::ranges::find(found, page) != found.end()) continue;
+                found.push_back(page);
+                pixels += static_cast<size_t>(page->Width()) * static_cast<size_t>(page->Height());
+                EXPECT_LE(std::max(page->Width(), page->Height()), 2048) << burst;
+                EXPECT_EQ(page->Width() > 1024, wide) << burst;
+            }
+        }
+        EXPECT_EQ(found.size(), pages) << burst;
+        EXPECT_EQ(book->PixelCount(), pixels) << burst;
     }
 }
 

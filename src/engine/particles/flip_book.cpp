@@ -24,8 +24,10 @@
 namespace {
 
 constexpr float pixelsPerUnit = Sprite::defaultPixelsPerUnit;
-// Pages no wider than this, each frame of a row after the last on a shelf as high as the tallest on it.
-constexpr int pageWidth = 1024;
+// Pages no wider than this, each frame of a row after the last on a shelf as high as the tallest on it. A book's rows
+// share a page while they stand no taller than `largestSide` on it; a row that would stand taller alone takes a page
+// that wide, and none is larger than that either way, the largest picture that every device takes.
+constexpr int pageWidth = 1024, largestSide = 2048;
 
 // Whether what placing and drawing make of a system's particles follows from their frame, place, mirroring and shade
 // alone: upright, unscaled and unlit, blended as any picture is.
@@ -178,20 +180,27 @@ void FlipBook::ReserveFrames(std::span<const std::vector<Frame>> rows) {
     frames.reserve(count);
 }
 
-void FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool fewColours) {
-    // Shelves across the page, each as tall as its tallest frame, the rows' frames one after another from the top down.
-    std::vector<std::array<int, 2>> spots;
-    int x = 0, y = 0, shelf = 0, width = 1, height = 1;
+FlipBook::Shelves FlipBook::Shelve(std::span<const std::vector<Frame>> rows, int width) {
+    Shelves shelves;
+    int x = 0, y = 0, shelf = 0;
     for (const std::vector<Frame>& frames : rows) {
         for (const Frame& frame : frames) {
             const int frameWidth = frame.right - frame.left, frameHeight = frame.top - frame.bottom;
-            if (x > 0 && x + frameWidth > pageWidth) x = 0, y += shelf, shelf = 0;
-            spots.push_back({x, y});
+            if (x > 0 && x + frameWidth > width) x = 0, y += shelf, shelf = 0;
+            shelves.spots.push_back({x, y});
             x += frameWidth;
             shelf = std::max(shelf, frameHeight);
-            width = std::max(width, x), height = std::max(height, y + shelf);
+            shelves.width = std::max(shelves.width, x), shelves.height = std::max(shelves.height, y + shelf);
         }
     }
+    return shelves;
+}
+
+bool FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool fewColours) {
+    Shelves shelves = Shelve(rows, pageWidth);
+    if (shelves.height > largestSide) shelves = Shelve(rows, largestSide);
+    if (shelves.height > largestSide) return false;
+    const auto& [spots, width, height] = shelves;
     auto page = std::make_unique<Page>();
     auto& picture = pages.emplace_back(
         std::make_unique<Texture>(width, height, Texture::Painter{&Page::Paint, page.get(), fewColours}));
@@ -236,6 +245,7 @@ void FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
     page->laid.shrink_to_fit();
     page->shades.shrink_to_fit();
     pageQuads.push_back(std::move(page));
+    return true;
 }
 
 std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows, std::optional<uint64_t> seed) {
@@ -254,14 +264,14 @@ std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows
     std::vector<uint8_t> living;
     std::vector<ParticleSystem*> systems;
     for (const Burst& burst : bursts) systems.push_back(burst.system);
-    std::vector<std::vector<Frame>> recorded;
+    std::vector<std::vector<Frame>> made;
     for (int r = 0; r < rows; ++r) {
         std::vector<Vec2> origins;
         for (const Burst& burst : bursts) {
             origins.push_back(burst.system->Position());
             burst.system->EmitTogether(burst.count, {});
         }
-        recorded.push_back(Record(systems, origins, false, [&] {
+        made.push_back(Record(systems, origins, false, [&] {
             for (ParticleSystem* system : systems) {
                 if (system->particles.Empty()) continue;
                 if (living.size() < system->particles.Size() + 3) living.resize(system->particles.Size() + 3);
@@ -270,9 +280,17 @@ std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows
         }));
         for (const Burst& burst : bursts) burst.system->Clear(ParticleSystem::Children::Skip);
     }
-    book->ReserveFrames(recorded);
-    for (const std::vector<Frame>& frames : recorded) book->AddPage({&frames, 1}, name, true);
     for (size_t b = 0; b < own.size(); ++b) bursts[b].system->rng = own[b];
+    // As many rows on a page as fit, so that bursts of one book draw one after another with no change of picture.
+    const std::span<const std::vector<Frame>> recorded = made;
+    book->ReserveFrames(recorded);
+    for (size_t first = 0; first < made.size();) {
+        size_t end = first + 1;
+        while (end < made.size() && Shelve(recorded.subspan(first, end + 1 - first), pageWidth).height <= largestSide)
+            ++end;
+        if (!book->AddPage(recorded.subspan(first, end - first), name, true)) return nullptr;
+        first = end;
+    }
     return book;
 }
 
@@ -298,6 +316,6 @@ std::unique_ptr<FlipBook> FlipBook::MakeOf(ParticleSystem& system, std::span<con
     }
     // All on one page, so that a crowd's many draw without a change of picture between them.
     book->ReserveFrames(rows);
-    book->AddPage(rows, name, false);
+    if (!book->AddPage(rows, name, false)) return nullptr;
     return book;
 }

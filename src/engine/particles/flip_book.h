@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,14 +21,15 @@ class Texture;
 // A burst drawn ahead, frame by frame, from the settings of the systems that throw it: what a burst of so many from
 // each would show after each step of a frame, their particles laid over one another in the order in which they are
 // drawn, in pictures at the art's own pixel size. One particle that plays the frames over its life then shows the
-// whole burst where dozens did, each row of the sheet another burst from the systems' own numbers. The graphics
-// device paints each row's page itself, from the particles' own sprites blended as it blends them in the world, so the
-// pages hold no pixels of their own here.
+// whole burst where dozens did, each row of the sheet another burst from the systems' own numbers. The rows share a
+// page as far as they stand no taller than 2048 pixels on it, the largest picture that every device takes, so that the
+// bursts of a book draw one after another with no change of picture. The graphics device paints each page itself, from
+// the particles' own sprites blended as it blends them in the world, so the pages hold no pixels of their own here.
 //
 // Only a burst of unlit sprites that are drawn as they are, unscaled, upright, of one white shade that never fades and
-// taking no palette colours, can be drawn so; Make gives null for any other. A warm-up's particles may be of any
-// colour and fade (MakeOf): each is painted in its shade of each frame, and the device blends the page as it would
-// have blended them one over another.
+// taking no palette colours, can be drawn so; Make gives null for any other, and for a row too large for a page. A
+// warm-up's particles may be of any colour and fade (MakeOf): each is painted in its shade of each frame, and the
+// device blends the page as it would have blended them one over another.
 class FlipBook {
 public:
     struct Burst {
@@ -61,7 +63,7 @@ public:
     // Tells the graphics device that its pages are to be drawn, so that it paints them in quiet frames ahead.
     void ExpectDrawing() const;
     // Adds the quads that a row's page is painted with to a list whose units are the page's pixels, from its bottom
-    // left, as the device paints it. A warm-up's rows share one page.
+    // left, as the device paints it: those of every row on it, in the order of the rows.
     void Paint(size_t row, DrawList& list) const;
 
 private:
@@ -72,9 +74,16 @@ private:
                                      bool unscaled, const std::function<void()>& step);
     // Room for the frames of all the rows that its pages will hold, made before the first page is added.
     void ReserveFrames(std::span<const std::vector<Frame>> rows);
+    // Where each frame of these rows lies on a page of at most `width` pixels across, each after the last on a shelf
+    // as high as the tallest on it, from the top down; and the page's size.
+    struct Shelves {
+        std::vector<std::array<int, 2>> spots;
+        int width = 1, height = 1;
+    };
+    static Shelves Shelve(std::span<const std::vector<Frame>> rows, int width);
     // A page of the frames of these rows, the next rows of the sheet; of few colours where its sprites are painted
-    // as they are, in white (Texture::Painter::fewColours).
-    void AddPage(std::span<const std::vector<Frame>> rows, int name, bool fewColours);
+    // as they are, in white (Texture::Painter::fewColours). False, and none, where they would not fit on the largest.
+    bool AddPage(std::span<const std::vector<Frame>> rows, int name, bool fewColours);
 
     std::vector<std::unique_ptr<Page>> pageQuads;
     std::vector<size_t> pageOfRow;

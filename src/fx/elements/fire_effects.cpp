@@ -182,7 +182,7 @@ const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier,
     // Blasts of a kind look alike but for these rows, each drawn from the kind's own numbers, and their flips.
     constexpr int rows = 3;
     // The pages' pixels that the kinds may take in all, some 4 MB on the device at half a byte a pixel: a crowd's
-    // usual blasts take a few hundred thousand each, those drawn ahead 6.4 million (the flame rogue's 3.3), and a kind
+    // usual blasts take a few hundred thousand each, those drawn ahead 6.2 million (the flame rogue's 3.2), and a kind
     // that would take more than is left blasts by its particles, as before.
     constexpr size_t mostPixels = 8'000'000;
     DrawnKinds& drawn = Drawn();
