@@ -19,6 +19,7 @@
 #include "engine/net/wire.h"
 #include "engine/scene/scenes.h"
 #include "game/build_messages.h"
+#include "game/records/game_data.h"
 #include "game/roster.h"
 #include "game/save/game_data_manager.h"
 #include "net/battle_server_manager.h"
@@ -128,14 +129,24 @@ NET_RELAY(TransportObject, SetPlayerDrop, OnPlayerDrop, (const std::string& item
     if (const Ref<InventoryMenu> menu = InventoryMenu::OpenFor(*player)) menu->LoadMenu(player);
 }
 
-// Between runs a player takes any arcana from the spell book; on a floor it only moves those that it holds between
-// its slots and its reserve, in the equipment menu, or takes one that it owns at the arcana store's keeper, and the
-// host passes on no other arcana than those that its copy of the player holds or owns there.
+// Between runs a player takes any arcana that the party has unlocked from the spell book or the loadouts, as a
+// signature once that is unlocked too; on a floor, or in the duels, it only moves those that it holds between its
+// slots and its reserve, in the equipment menu, or takes one that it owns at the arcana store's keeper. The host passes
+// on no other arcana than those that its copy of the player holds, owns there or has unlocked.
 NET_COMMAND(TransportObject, SetChangeSkill, (const std::string& json, int playerID)) {
-    if (const Player* player = self.SendingPartner(); player && Globals::InGameScene()) {
+    if (const Player* player = self.SendingPartner()) {
         const auto slots = BuildMessages::SkillChangeInfo::FromJson(json);
-        const bool atStore = CharacterBy<StoreNPC>(*player);
+        const bool onAFloor = Globals::InGameScene() || Globals::IsPvPScene();
+        const bool atStore = onAFloor && CharacterBy<StoreNPC>(*player);
         const Ref<Player::SkillState>& reserve = player->stockSkill;
+        const auto unlocked = [&](const std::string& id, bool signature) {
+            const Ref<Player::SkillState> skill = onAFloor || id.empty() ? nullptr : player->GetSkill(id);
+            const GameData::StoredSkillData* stored =
+                skill ? GameDataManager::gameData.skillDataDictionary.Find(id) : nullptr;
+            if (!skill || !(skill->isUnlocked || (stored && stored->isUnlocked))) return false;
+            return !signature ||
+                   (skill->hasSignatureVariant && (skill->signatureUnlocked || (stored && stored->signatureUnlocked)));
+        };
         for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
             if (slots.id[slot].empty()) continue;
             const auto namedBySlot = [&](const auto& skill) {
@@ -144,9 +155,10 @@ NET_COMMAND(TransportObject, SetChangeSkill, (const std::string& json, int playe
             const Ref<Player::SkillState> owned = player->GetSkill(slots.id[slot]);
             const bool held = std::ranges::any_of(player->assignedSkills, namedBySlot) || namedBySlot(reserve) ||
                               (atStore && namedBySlot(owned) && owned->currentLevel > 0);
-            if (!held) throw WireError("it puts an arcana in a slot that the player does not hold");
+            if (!held && !unlocked(slots.id[slot], slots.isSig[slot]))
+                throw WireError("it puts an arcana in a slot that the player does not hold");
         }
-        if (!slots.reserve.empty() && !player->HasSkill(slots.reserve))
+        if (!slots.reserve.empty() && !player->HasSkill(slots.reserve) && !unlocked(slots.reserve, false))
             throw WireError("it puts an arcana in reserve that the player does not hold");
     }
     Net::GetChangeSkill(&self, json, playerID);

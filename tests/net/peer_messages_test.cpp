@@ -226,6 +226,17 @@ protected:
         RunFrames(1);
     }
 
+    // What the player's slots hold, as the equipment menus send it.
+    static BuildMessages::SkillChangeInfo SlotsOf(const Player& player) {
+        BuildMessages::SkillChangeInfo slots;
+        for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
+            const Ref<Player::SkillState>& there = player.assignedSkills[static_cast<size_t>(slot)];
+            slots.id[slot] = there ? there->skillID : "";
+            slots.isSig[slot] = there && there->isSignature;
+        }
+        return slots;
+    }
+
     // The basic attack, the dash and the signature that the player holds, which a service's fee never takes.
     static std::vector<std::string> KeptFromFees(const Player& player) {
         std::vector<std::string> ids;
@@ -324,15 +335,7 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     const auto before = shared();
     const std::string held = ArcanaOf(*guest)[0];
     // The guest's slots as the host's copy holds them.
-    const auto heldSlots = [&] {
-        BuildMessages::SkillChangeInfo slots;
-        for (int slot = 0; slot < Player::maxSkillCount; ++slot) {
-            const Ref<Player::SkillState>& there = guest->assignedSkills[static_cast<size_t>(slot)];
-            slots.id[slot] = there ? there->skillID : "";
-            slots.isSig[slot] = there && there->isSignature;
-        }
-        return slots;
-    };
+    const auto heldSlots = [&] { return SlotsOf(*guest); };
     const std::vector<std::pair<std::string, std::function<void()>>> claims = {
         {"gold paid in", [&] { Net::SetWalletDis(partner.Get(), WalletData{100}.ToJson()); }},
         {"platinum paid in",
@@ -421,6 +424,53 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     EXPECT_EQ(Player::goldWallet->balance, 0);
     EXPECT_EQ(Player::platWallet->balance, 50 + 45);
     EXPECT_THROW(Net::SetBankerTrade.Run(*partner, 1, false), WireError) << "it trades once";
+}
+
+// Between runs the spell book and the loadouts give any arcana that the party has unlocked, and a signature once that
+// is unlocked too: the host took a guest's slots of any arcana of the game there, locked or not, and in the duels.
+TEST_F(PeerTest, BetweenRunsAGuestsSlotsHoldOnlyArcanaThatThePartyHasUnlocked) {
+    const auto findSkill = [&](auto&& fits) -> std::string {
+        const auto found = std::ranges::find_if(guest->skillStates, [&](const Ref<Player::SkillState>& skill) {
+            return skill->IsStandard() && !guest->HasSkill(skill->skillID) && fits(*skill);
+        });
+        return found == guest->skillStates.end() ? "" : (*found)->skillID;
+    };
+    const std::string locked = findSkill([](const auto& skill) { return !skill.isUnlocked; });
+    const std::string unlocked = findSkill([](const auto& skill) { return skill.isUnlocked; });
+    const std::string signature = findSkill([&](const auto& skill) {
+        return skill.hasSignatureVariant && skill.skillID != locked && skill.skillID != unlocked;
+    });
+    ASSERT_FALSE(locked.empty() || unlocked.empty() || signature.empty());
+    Player::SkillState& unsigned_ = *guest->GetSkill(signature);
+    unsigned_.isUnlocked = true;
+    unsigned_.signatureUnlocked = false;
+    const auto put = [&](int slot, const std::string& id, bool isSig, const std::string& reserve = "") {
+        BuildMessages::SkillChangeInfo slots = SlotsOf(*guest);
+        slots.id[slot] = id;
+        slots.isSig[slot] = isSig;
+        slots.reserve = reserve;
+        Net::SetChangeSkill.Run(*partner, slots.Json(), 1);
+        RunFrames(2);
+    };
+    const std::vector<std::string> before = ArcanaOf(*guest);
+    EXPECT_THROW(put(2, locked, false), WireError) << "a locked arcana";
+    EXPECT_THROW(put(2, signature, true), WireError) << "a signature still locked";
+    EXPECT_THROW(put(2, unlocked, false, locked), WireError) << "a locked arcana in reserve";
+    EXPECT_EQ(ArcanaOf(*guest), before);
+    put(2, unlocked, false);
+    EXPECT_EQ(ArcanaOf(*guest)[2], unlocked);
+    put(3, signature, false);
+    EXPECT_EQ(ArcanaOf(*guest)[3], signature);
+
+    // In the duels' lobby, as on a floor, only what the player holds.
+    LoadLevel("PvP");
+    Net::ReCallMapCreatedState.Run(*partner);
+    ASSERT_TRUE(RunUntil([] { return !IsChangingScene() && Scenes::Active() == "PvP"; }, 60));
+    guest = Roster::ActivePlayer(1);
+    ASSERT_TRUE(guest);
+    const std::string spare = findSkill([](const auto& skill) { return skill.isUnlocked; });
+    ASSERT_FALSE(spare.empty());
+    EXPECT_THROW(put(2, spare, false), WireError) << "an unlocked arcana that the player does not hold";
 }
 
 // A guest reports what its own player takes, and a mana orb or a soul as it sees either player or its ghost touch it:

@@ -12,7 +12,9 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "game/build_messages.h"
+#include "game/records/game_data.h"
 #include "game/roster.h"
+#include "game/save/game_data_manager.h"
 #include "player/player.h"
 #include "player/skills/skill_state.h"
 #include "playtest/script.h"
@@ -55,6 +57,16 @@ PLAYTEST_COMMAND("reserve") {
     player.RefreshCooldownEntries();
     // As the gear menu does as it closes: the other device's copy of the player takes the reserve too.
     BuildMessages::SocketSendChangeSkill();
+}
+
+// unlock-arcana ID: the saved game has found that arcana before, and every player's copy of it knows so.
+PLAYTEST_COMMAND("unlock-arcana") {
+    const std::string id = words.Word();
+    if (!Player::SkillStateExists(id)) throw ScriptFailure("there is no arcana {}", id);
+    GameDataManager::gameData.skillDataDictionary[id].isUnlocked = true;
+    for (Player* player : Roster::LivePlayers()) {
+        if (const Ref<Player::SkillState> skill = player->GetSkill(id)) skill->isUnlocked = true;
+    }
 }
 
 PLAYTEST_STATE("3 reserves") {
