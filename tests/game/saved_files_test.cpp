@@ -630,10 +630,12 @@ TEST_F(SavedFiles, AnUnusableFileOfAnyKindIsKeptAsideUnderTheNameThatTheLogGives
     }
 }
 
-TEST_F(SavedFiles, AFolderInThePlaceOfAFileOrOfItsDraftIsMovedAsideAndSavingGoesOn) {
+TEST_F(SavedFiles, AFolderInThePlaceOfAnyFileThatASaveWritesIsMovedAsideAndSavingGoesOn) {
     PlayAWhile();
     for (const SavedFile& file : TheFourFiles()) {
-        for (const std::string& blocked : {file.path, Files::DraftOf(file.path)}) {
+        const std::string digests = CheckedFile::DigestsOf(file.path), last = CheckedFile::LastCopyOf(file.path);
+        for (const std::string& blocked :
+             {file.path, Files::DraftOf(file.path), digests, Files::DraftOf(digests), last, Files::DraftOf(last)}) {
             std::filesystem::remove(blocked);
             std::filesystem::create_directories(blocked + "/a player's note");
             file.load();

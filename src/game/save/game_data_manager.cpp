@@ -161,9 +161,14 @@ struct SavedFile {
         }
         if (Platform::PersistentDataPath().empty()) return;
         try {
-            // A folder that is in the way would fail every save.
-            for (const std::string& path : {Path(), Files::DraftOf(Path())}) {
-                if (Files::IsFolder(path)) Log::Warning("A folder stood in the place of {}: {}", path, MoveAside(path));
+            // A folder that is in the way of any file that a save writes would fail every save.
+            const std::string digests = CheckedFile::DigestsOf(Path()), last = CheckedFile::LastCopyOf(Path());
+            for (const std::string& path : {Path(), digests, last}) {
+                for (const std::string& place : {path, Files::DraftOf(path)}) {
+                    if (Files::IsFolder(place)) {
+                        Log::Warning("A folder stood in the place of {}: {}", place, MoveAside(place));
+                    }
+                }
             }
             if (behind || SaveWriter::WritesWhenFinished()) {
                 // The record as it stands now, whatever the frames do to it meanwhile: a copy costs a fraction of
