@@ -39,6 +39,7 @@
 #include "relics/stores/store_item.h"
 #include "relics/wallet.h"
 #include "ui/gear/inventory_menu.h"
+#include "ui/room/relic_chest.h"
 #include "ui/store/skill_store_purchase.h"
 
 NET_SENDS(TransportObject, OnBuyStoreItem, (const std::string& standName, int playerID, uint32_t drawSeed));
@@ -187,9 +188,8 @@ NET_COMMAND(TransportObject, SetChangeItem, (const std::string& itemID)) {
     if (const Player* player = self.SendingPartner()) {
         if (!CharacterBy<MimicNpc>(*player) && !CharacterBy<LoadoutNpc>(*player))
             throw WireError("the player does not stand at the relic chest or the loadouts");
-        if (!LootManager::completeItemDict().contains(itemID) || Item::IsCursedItem(itemID) ||
-            !Item::IsUnlocked(itemID, false))
-            throw WireError("it asks the relic chest for a relic that is not unlocked");
+        if (!RelicChestUI::Lists(itemID) || !Item::IsUnlocked(itemID, false))
+            throw WireError("it asks the relic chest for a relic that it does not give");
         if (!player->inventory->ContainsItem(player->designatedItemID))
             throw WireError("the player has no relic of the chest's to give back");
     }

@@ -120,6 +120,7 @@
 #include "ui/menus/credits.h"
 #include "ui/menus/death_summary.h"
 #include "ui/menus/level_summary.h"
+#include "ui/room/relic_chest.h"
 #include "ui/store/skill_store_purchase.h"
 
 NET_SENDS(TransportObject, GameLevelSet, (int level, int cost));
@@ -311,13 +312,18 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
     const Ref<PickupItem> heart = ItemSpawner::Instance()->SpawnItem(PickupPool::HealthPowerup, across);
     ASSERT_TRUE(heart);
     RunFrames(4);
-    std::string locked, unlocked, cursed;
+    std::string locked, unlocked, cursed, combined;
     for (const auto& [id, relic] : LootManager::completeItemDict()) {
         if (id == guest->designatedItemID) continue;
-        std::string& kind = Item::IsCursedItem(id) ? cursed : Item::IsUnlocked(id, false) ? unlocked : locked;
-        if (kind.empty()) kind = id;
+        std::string& kind = Item::IsCursedItem(id)        ? cursed
+                            : relic->combineOnly          ? combined
+                            : Item::IsUnlocked(id, false) ? unlocked
+                                                          : locked;
+        if (kind.empty() && id != RelicChestUI::playerWinItemID) kind = id;
     }
-    ASSERT_FALSE(locked.empty() || unlocked.empty() || cursed.empty());
+    ASSERT_FALSE(locked.empty() || unlocked.empty() || cursed.empty() || combined.empty());
+    // A party that has made it once has it unlocked, though only combining gives it.
+    GameDataManager::gameData.UpdateItemDataEntry(combined, true);
     Player::goldWallet->balance = 500;
     Player::platWallet->balance = 50;
     guest->health->SetCurrentHealthValue(50);
@@ -345,6 +351,7 @@ TEST_F(PeerTest, AGuestsClaimThatTheHostDidNotSeeIsRefused) {
         {"a relic from a chest across the room", [&] { Net::SetChangeItem.Run(*partner, unlocked); }},
         {"a locked relic at the chest", [&] { Net::SetChangeItem.Run(*partner, locked); }},
         {"a cursed relic at the chest", [&] { Net::SetChangeItem.Run(*partner, cursed); }},
+        {"a relic that only combining gives, at the chest", [&] { Net::SetChangeItem.Run(*partner, combined); }},
         {"an outfit from afar", [&] { Net::SetChangeWardrobe.Run(*partner, "Normal"); }},
         {"a purchase across the room", [&] { Net::SetBuyStoreItem.Run(*partner, stand->Name(), 1); }},
         {"a pickup out of reach",

@@ -181,11 +181,24 @@ const std::vector<std::string>& RelicChestUI::CurrentList() const {
     return categoryInfoDict.at(currentCategory).idList;
 }
 
+namespace {
+
+bool Listed(const std::string& id, const Item& item) {
+    return !item.isCursed && (!item.combineOnly || id == RelicChestUI::playerWinItemID);
+}
+
+}  // namespace
+
+bool RelicChestUI::Lists(const std::string& itemID) {
+    const Shared<Item>* found = LootManager::completeItemDict().Find(itemID);
+    return found && *found && Listed(itemID, **found);
+}
+
 OrderedMap<ItemCategory, RelicChestUI::CategoryInfo> RelicChestUI::ListRelics() {
     OrderedMap<ItemCategory, CategoryInfo> listing;
     for (const ItemCategory category : categories) listing[category] = CategoryInfo();
     for (const auto& [id, item] : LootManager::completeItemDict()) {
-        if (item->isCursed || (item->combineOnly && id != playerWinItemID)) continue;
+        if (!Listed(id, *item)) continue;
         CategoryInfo& info = listing[item->category];
         info.idList.push_back(id);
         if (Item::IsUnlocked(id, false)) ++info.unlockedCount;

@@ -79,6 +79,8 @@ public:
     // What both chests share: the listing, in the registry's order, without cursed relics or those that only
     // combining gives; a category's title and count; a relic's name and text, or the locked ones; whether it is new.
     static OrderedMap<ItemCategory, CategoryInfo> ListRelics();
+    // Whether the listing holds that relic of the game, locked or not.
+    static bool Lists(const std::string& itemID);
     static std::string CountString(const OrderedMap<ItemCategory, CategoryInfo>& listing, ItemCategory givenCat);
     static std::string CategoryTitle(ItemCategory givenCat);
     static void ShowRelicInfo(const std::string& itemID, Text& infoTitle, Text& infoText);
