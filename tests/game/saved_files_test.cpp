@@ -893,6 +893,15 @@ TEST_F(SavedFiles, AFolderThatMayNotBeWrittenOrReadIsToldAtTheStart) {
              chmod(Saves::SaveVarsPathString().c_str(), 0);
          },
          "saves-unreadable"},
+        {"a file that the device fails to read", false,
+         [](const std::string& f) {
+             // As a failing card does, but with an error that any file system gives.
+             chmod(f.c_str(), 0777);
+             const std::string vars = Saves::SaveVarsPathString();
+             std::filesystem::remove(vars);
+             std::filesystem::create_symlink(std::filesystem::path(vars).filename(), vars);
+         },
+         "saves-unreadableFault"},
     };
     for (const auto& [fault, readOnly, make, textID] : cases) {
         make(folder);

@@ -74,7 +74,9 @@ struct SavedFile {
                     "{} could not be read ({}). It is not damaged: it stays where it is, and nothing is saved "
                     "over it until it can be read",
                     Path(), error.code().message());
-                SaveNotices::Tell("saves-unreadable");
+                const bool denied =
+                    error.code() == std::errc::permission_denied || error.code() == std::errc::operation_not_permitted;
+                SaveNotices::Tell(denied ? "saves-unreadable" : "saves-unreadableFault");
                 return {};
             }
             Log::Warning("{}{}", readErrorPrefix, error.what());
