@@ -31,6 +31,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "support/engine_fixture.h"
@@ -1282,6 +1283,45 @@ TEST(Particles, AWarmUpDrawnAheadPaintsEachStepOfItsParticlesInTheirShades) {
         const FlipBook::Start start[] = {{&each, effect->Position()}};
         EXPECT_FALSE(FlipBook::MakeOf(*effect, start)) << otherwise;
     }
+}
+
+// The warm-ups kept of a kind go when the engine starts again: a crowd of pooled loops after another game in the
+// process starts and draws as it does in the first, where a kept warm-up would have been played as frames from its
+// first loop.
+TEST(Particles, ACrowdsPooledLoopsStartAsInAFreshGameAfterTheEngineStartsAgain) {
+    const auto play = [] {
+        Random::Seed(1);
+        MakeObjectWith<Camera>();
+        std::vector<Ref<ParticleSystem>> systems;
+        // A couple make the pool and the first warm-ups; of those after, the first make the rest, and then the others
+        // play theirs as frames.
+        for (const int wave : {2, 40}) {
+            for (int i = 0; i < wave; ++i) {
+                systems.push_back(MakeEffect(R"("sprite": "Effects/Particles/Mote", "rate": 20, "lifetime": [0.5, 1],
+                                                "speed": [0.2, 1], "color": ["ff0000c0", "0000ffc0"], "prewarm": true,
+                                                "pooled": true)"));
+                systems.back()->Object().SetPosition(
+                    {static_cast<float>(i % 9) * 0.5f, static_cast<float>(i % 7) * 0.25f});
+            }
+            RunFrames(1);
+        }
+        std::vector<size_t> counts;
+        for (const auto& system : systems) counts.push_back(system->ParticleCount());
+        RenderFrame frame;
+        frame.Build();
+        std::vector<std::byte> drawn;
+        for (const DrawList::Vertex& corner : frame.List().Corners()) {
+            const auto bytes = std::as_bytes(std::span(&corner, 1));
+            drawn.insert(drawn.end(), bytes.begin(), bytes.end());
+        }
+        return std::pair(counts, drawn);
+    };
+    const auto first = play();
+    Engine::Reset();
+    const auto again = play();
+    EXPECT_EQ(again.first, first.first);
+    EXPECT_FALSE(first.second.empty());
+    EXPECT_TRUE(again.second == first.second) << "the crowd is drawn otherwise";
 }
 
 // A crowd's pooled loops of a kind, once its warm-ups are all made, each play the one they take as a particle of frames

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <span>
+#include <string>
 #include <tuple>
 
 #include "attacks/projectiles/projectile.h"
@@ -188,15 +189,61 @@ void Fight(benchmark::State& state, std::string_view tier, Side side) {
 
 void CombatFrame(benchmark::State& state) { Fight(state, "Fire", NeutralSide()); }
 
+// A tier's crowd: its floor, the shots that fly in turn and the skill that they strike with.
+struct TierFight {
+    std::string_view tier;
+    std::vector<std::string_view> shots;
+    std::string_view shotSkill;
+};
+const TierFight tierFights[] = {
+    // The flame archers' arrows and orbs, the rogues' stars and the mages' arcs, which the other tiers are held to.
+    {"Fire",
+     {"Projectiles/FireArrow", "Projectiles/IgnitionOrb", "Projectiles/FireShuriken", "Projectiles/FireArc"},
+     "FlameArcherFireArrow"},
+    // The rogues' daggers of ice and the water minions' bolts.
+    {"Ice", {"Projectiles/IceDagger", "Projectiles/WaterMinionProjectile"}, "FrostRogueThrowDagger"},
+    // The archers' arrows, the knights' bolas, the mages' boulders and the summoners' stones.
+    {"Earth",
+     {"Projectiles/PoisonArrow", "Projectiles/PoisonBolasProjectile", "Projectiles/Boulder", "Projectiles/EarthShot"},
+     "EarthArcherPoisonArrow"},
+    // The zone enemies' and lancers' gusts, the rogues' stars of wind, the mages' arrows and the summoners' twisters.
+    {"Air",
+     {"Projectiles/GustArrow", "Projectiles/WindShuriken", "Projectiles/MultiShotArrow", "Projectiles/Twister"},
+     "WindZoneAttack"},
+    // The archers' darts and spears, the rogues' stars, and the summoners' fanned bolts.
+    {"Lightning",
+     {"Projectiles/ShockDart", "Projectiles/ShockSpear", "Projectiles/LightningShuriken",
+      "Projectiles/ThunderFanProjectile"},
+     "ThunderArcherShockArrow"},
+};
+
+// The tier's own family, every kind of it that is built, and the shots that they throw most. No foes where the tier
+// has none of its own.
+Side TierSide(const TierFight& fight) {
+    const ElementRow* row = ElementTable::OfTier(fight.tier);
+    Side side{{}, {}, fight.shotSkill};
+    for (const std::string_view shot : fight.shots) side.shots.push_back(Template::Find(shot));
+    for (const auto& [key, source] : Enemy::EnemyTemplateObjects()) {
+        if (row && key.starts_with(row->family)) side.kinds.push_back(key);
+    }
+    return side;
+}
+
+void TierCombatFrame(benchmark::State& state, const TierFight& fight) {
+    Side side = TierSide(fight);
+    if (side.kinds.empty()) return state.SkipWithError("the tier has no foes of its own");
+    Fight(state, fight.tier, std::move(side));
+}
+
 // Not a timing but a guard for the others: the same fight played again with a draw of the looks' numbers at every frame
 // must end with every foe and shot where it stood and the player as hurt, or the digests would move with the looks. And
-// a fight after another in the process must end as the first did and draw its last frame as the first drew it, or a
-// benchmark's digests would move with those that ran before it.
+// a fight after another in the process, the neutral crowd's and each tier's, must end as the first did and draw its
+// last frame as the first drew it, or a benchmark's digests would move with those that ran before it.
 void FightUnmovedByLooks(benchmark::State& state) {
-    const auto play = [](bool drawLooks) {
+    const auto play = [](std::string_view tier, const TierFight* own, bool drawLooks) {
         const BenchGame game;
-        Player& player = EnterFight(game, "Fire");
-        Melee melee(player.Position(), 40, 200);
+        Player& player = EnterFight(game, tier);
+        Melee melee(player.Position(), 40, 200, own ? TierSide(*own) : NeutralSide());
         for (int i = 0; i < warmUpFrames; ++i) {
             if (drawLooks) Random::Looks().Next();
             melee.RunFrame();
@@ -206,25 +253,22 @@ void FightUnmovedByLooks(benchmark::State& state) {
     // The looks that are drawn otherwise show in the picture, but never in where everything stands.
     const auto stands = [](const auto& played) { return std::pair(std::get<0>(played), std::get<1>(played)); };
     for ([[maybe_unused]] auto iteration : state) {
-        const auto first = play(false);
-        if (play(false) != first) return state.SkipWithError("a fight after another played or looked otherwise");
-        if (stands(play(true)) != stands(first)) return state.SkipWithError("a draw of the looks moved the fight");
+        const auto first = play("Fire", nullptr, false);
+        if (play("Fire", nullptr, false) != first)
+            return state.SkipWithError("a fight after another played or looked otherwise");
+        if (stands(play("Fire", nullptr, true)) != stands(first))
+            return state.SkipWithError("a draw of the looks moved the fight");
+        for (const TierFight& fight : tierFights) {
+            const auto own = play(fight.tier, &fight, false);
+            if (play(fight.tier, &fight, false) != own) {
+                static std::string message;
+                message = std::string(fight.tier) + "'s fight after another played or looked otherwise";
+                return state.SkipWithError(message.c_str());
+            }
+        }
     }
 }
 BENCHMARK(FightUnmovedByLooks)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The tier's own family, every kind of it that is built, and the shots that they throw most.
-void TierCombatFrame(benchmark::State& state, std::string_view tier, std::vector<std::string_view> shots,
-                     std::string_view shotSkill) {
-    const ElementRow* row = ElementTable::OfTier(tier);
-    Side side{{}, {}, shotSkill};
-    for (const std::string_view shot : shots) side.shots.push_back(Template::Find(shot));
-    for (const auto& [key, source] : Enemy::EnemyTemplateObjects()) {
-        if (row && key.starts_with(row->family)) side.kinds.push_back(key);
-    }
-    if (side.kinds.empty()) return state.SkipWithError("the tier has no foes of its own");
-    Fight(state, tier, std::move(side));
-}
 
 // Fewer frames of the larger fights, which take longer each.
 BENCHMARK(CombatFrame)
@@ -235,41 +279,23 @@ BENCHMARK(CombatFrame)
 BENCHMARK(CombatFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->Args({160, 200})->Args({40, 800});
 BENCHMARK(CombatFrame)->Unit(benchmark::kMillisecond)->Iterations(240)->Args({40, 3200})->Args({320, 3200});
 
-// The flame archers' arrows and orbs, the rogues' stars and the mages' arcs, which the other tiers are held to.
-BENCHMARK_CAPTURE(TierCombatFrame, Fire, "Fire",
-                  {"Projectiles/FireArrow", "Projectiles/IgnitionOrb", "Projectiles/FireShuriken",
-                   "Projectiles/FireArc"},
-                  "FlameArcherFireArrow")
+BENCHMARK_CAPTURE(TierCombatFrame, Fire, tierFights[0])
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Args({40, 200});
-// The rogues' daggers of ice and the water minions' bolts.
-BENCHMARK_CAPTURE(TierCombatFrame, Ice, "Ice", {"Projectiles/IceDagger", "Projectiles/WaterMinionProjectile"},
-                  "FrostRogueThrowDagger")
+BENCHMARK_CAPTURE(TierCombatFrame, Ice, tierFights[1])
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Args({40, 200});
-// The archers' arrows, the knights' bolas, the mages' boulders and the summoners' stones.
-BENCHMARK_CAPTURE(TierCombatFrame, Earth, "Earth",
-                  {"Projectiles/PoisonArrow", "Projectiles/PoisonBolasProjectile", "Projectiles/Boulder",
-                   "Projectiles/EarthShot"},
-                  "EarthArcherPoisonArrow")
+BENCHMARK_CAPTURE(TierCombatFrame, Earth, tierFights[2])
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Args({40, 200});
-// The zone enemies' and lancers' gusts, the rogues' stars of wind, the mages' arrows and the summoners' twisters.
-BENCHMARK_CAPTURE(TierCombatFrame, Air, "Air",
-                  {"Projectiles/GustArrow", "Projectiles/WindShuriken", "Projectiles/MultiShotArrow",
-                   "Projectiles/Twister"},
-                  "WindZoneAttack")
+BENCHMARK_CAPTURE(TierCombatFrame, Air, tierFights[3])
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Args({40, 200});
-// The archers' darts and spears, the rogues' stars, and the summoners' fanned bolts.
-BENCHMARK_CAPTURE(TierCombatFrame, Lightning, "Lightning",
-                  {"Projectiles/ShockDart", "Projectiles/ShockSpear", "Projectiles/LightningShuriken",
-                   "Projectiles/ThunderFanProjectile"},
-                  "ThunderArcherShockArrow")
+BENCHMARK_CAPTURE(TierCombatFrame, Lightning, tierFights[4])
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200)
     ->Args({40, 200});

@@ -18,6 +18,7 @@
 #include "engine/particles/flip_book.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 
 namespace {
@@ -79,6 +80,11 @@ std::vector<std::unique_ptr<WarmUpKind>>& Kinds() {
     static std::vector<std::unique_ptr<WarmUpKind>> kinds;
     return kinds;
 }
+
+// Kept for as long as the game runs, and forgotten when the engine starts again: a game after another in the process
+// makes its own warm-ups from its own first loops, and so starts each of them as the first game of a process would.
+void ForgetWarmUps() { Kinds().clear(); }
+ENGINE_HOOK(Phase::Reset, 0, ForgetWarmUps);
 
 }  // namespace
 
