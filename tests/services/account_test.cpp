@@ -6,6 +6,7 @@
 #include "engine/base/event.h"
 #include "engine/base/ordered_map.h"
 #include "engine/base/ref.h"
+#include "engine/platform/files.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
@@ -39,6 +40,31 @@ TEST_F(Account, LogsInByItselfAndIsTheSameAtTheNextLaunch) {
     ServiceProvider::Install(std::make_unique<LocalProvider>());
     sdk->InitSDK();
     EXPECT_EQ(sdk->GetUserID(), id);
+}
+
+TEST_F(Account, ADamagedAccountIsKeptAsideAndANewOneBegins) {
+    sdk->InitSDK();
+    const std::string id = sdk->GetUserID();
+    const std::filesystem::path state = Folder() / "account.json";
+    for (const std::string& damage : {"{\"account\": {\"userId\": \"" + id.substr(0, 5), std::string("[1, 2]")}) {
+        Files::Replace(state, {reinterpret_cast<const uint8_t*>(damage.data()), damage.size()});
+        ServiceProvider::Install(std::make_unique<LocalProvider>());
+        sdk->InitSDK();
+        EXPECT_NE(sdk->GetUserID(), "");
+        const std::vector<uint8_t> kept = Files::Read(state.string() + ".damaged", 1 << 20);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), damage);
+        std::filesystem::remove(state.string() + ".damaged");
+    }
+    // A folder in its place would fail every later change.
+    std::filesystem::remove(state);
+    std::filesystem::create_directories(state / "a note");
+    ServiceProvider::Install(std::make_unique<LocalProvider>());
+    sdk->InitSDK();
+    const std::string newest = sdk->GetUserID();
+    ServiceProvider::Install(std::make_unique<LocalProvider>());
+    sdk->InitSDK();
+    EXPECT_EQ(sdk->GetUserID(), newest);
+    EXPECT_TRUE(std::filesystem::is_directory(state.string() + ".damaged/a note"));
 }
 
 TEST_F(Account, EveryKindOfFailedLoginAnswersOnce) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <system_error>
 
 #include "engine/base/data.h"
 #include "engine/base/log.h"
@@ -53,8 +55,21 @@ Data& LocalProvider::State() {
     state = Data::Map();
     if (NoFolder() || !Files::Exists(StatePath())) return *state;
     try {
-        const std::vector<uint8_t> bytes = Files::Read(StatePath(), maxStateSize);
-        state = Data::Parse(std::string(bytes.begin(), bytes.end())).value_or(Data::Map());
+        std::optional<Data> read;
+        try {
+            const std::vector<uint8_t> bytes = Files::Read(StatePath(), maxStateSize);
+            read = Data::Parse(std::string(bytes.begin(), bytes.end()));
+        } catch (const std::system_error& error) {
+            // Too large, or a folder in its place, is damage; anything else is the device's.
+            if (error.code() != std::errc::file_too_large && error.code() != std::errc::is_a_directory) throw;
+        }
+        if (read && read->IsMap()) {
+            state = std::move(*read);
+        } else {
+            // The next change writes a new account over its place; the damaged one may still be mended by hand.
+            Log::Warning("The local account is damaged, and a new one begins. The old one is kept as {}",
+                         Files::SetAside(StatePath(), ".damaged"));
+        }
     } catch (const std::system_error& error) {
         Log::Warning("Could not read the local account: {}", error.what());
     }
