@@ -87,6 +87,27 @@ TEST_F(StoreViewTest, TheWholeStoreClearsTheOnScreenButtonsWhileAShopperIsAtIt) 
     EXPECT_LT(Distance(Camera::Main()->Position(), Roster::GetPlayerPositionAverage()), 0.1f);
 }
 
+// A floor's row of five arcana, whose stands stand further apart than the hub's, is one store too; on a touch screen
+// at 1280x720 it is too wide to clear both the stick and the buttons. A shopper behind the middle of the row: the view
+// clears the stand that the shopper is at and those beside it, where it used to frame that stand alone and leave its
+// neighbour under a button.
+TEST_F(StoreViewTest, ARowTooWideToClearKeepsTheStandsByTheShopperClear) {
+    const Ref<Player> player = SpawnPlayer({-10, 0});
+    TapTheScreen();
+    ASSERT_TRUE(ActionsController::Instance().IsTouchMode());
+    std::vector<Ref<StoreItem>> row;
+    for (const float x : {0.0f, 4.0f, 9.0f, 14.0f, 18.0f}) {
+        row.push_back(Instantiate<StoreItem>("Items/SkillStoreItem", {.position = Vec2(x, 0)}));
+        row.back()->Object().SetName(Format("Stand{}", row.size() - 1));
+    }
+    player->SetPosition({7, 1.5f});
+    RunSeconds(3);
+    const Vec2 shopper = player->Position();
+    ASSERT_EQ(StoreView::StoreAround(std::span(&shopper, 1), 3.5f).size(), row.size());
+    ASSERT_FALSE(Covered(row).empty()) << "the whole row clears: no test of a row too wide";
+    EXPECT_EQ(Covered({row[1], row[2], row[3]}), std::vector<std::string>{});
+}
+
 // A portal that stands just below the screen's foot beyond a store's row, on a touch screen. Framing the store, the
 // view goes down to lift the row's right-hand stands over the on-screen buttons, which brings the portal up under them;
 // the view frames the store only as far as that keeps the portal out from under the buttons. It used to move for the

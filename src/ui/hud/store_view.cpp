@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -29,8 +30,9 @@ REGISTER_COMPONENT(StoreView);
 
 namespace {
 
-// Stands this near each other, foot to foot, belong to one store.
-constexpr float besideDistance = 3.25f;
+// Stands this near each other, foot to foot, belong to one store: the hub's rows, and a floor's row of arcana, whose
+// stands stand further apart.
+constexpr float besideDistance = 5.25f;
 // Where a stand's foot is, from its origin.
 constexpr Vec2 footOffset{0, -1.1f};
 // What a shopper fills about its feet, in units.
@@ -79,26 +81,61 @@ std::vector<StoreItem*> StoreView::Shopped() const { return StoreAround(LocalSho
 
 Vec2 StoreView::Clearance(Vec2 framing) const {
     const std::vector<Vec2> shoppers = LocalShoppers();
-    const std::vector<StoreItem*> store = StoreAround(shoppers, nearness);
+    std::vector<StoreItem*> store = StoreAround(shoppers, nearness);
     const Ref<Camera> camera = Get<Camera>();
     const float pixelsPerUnit = camera ? camera->PixelsPerUnit() : 0;
     if (store.empty() || pixelsPerUnit <= 0) return Vec2::Zero;
 
+    // A part of the bar that makes way for a way under it counts where it stands, so that the store's framing does not
+    // leap as it fades.
+    Clearing clearing{.camera = *camera,
+                      .boxes = ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept),
+                      .discs = ClearOfHud::OnScreenControls(),
+                      .screen = Rect::FromCorners(Vec2::Zero, Screen::Size()),
+                      .shift = (Position() - framing) * pixelsPerUnit,
+                      .reach = reach * pixelsPerUnit,
+                      .nearness = nearness};
+    AddMap(clearing.boxes);
+    // Where the whole store is too wide for that, as a floor's row of five arcana between the stick and the buttons of
+    // a small touch screen, the view clears the stand that each shopper is at and those beside it, or else that stand
+    // alone, so that what a shopper looks at reads whole; as the shopper walks along the row, they go with it.
+    std::vector<StoreItem*> at;
+    for (const Vec2 shopper : shoppers) {
+        const auto nearest = std::ranges::min_element(
+            store, {}, [&](const StoreItem* stand) { return Distance(shopper, FootOf(*stand)); });
+        if (Distance(shopper, FootOf(**nearest)) <= nearness && std::ranges::find(at, *nearest) == at.end())
+            at.push_back(*nearest);
+    }
+    std::vector<StoreItem*> beside = at;
+    for (StoreItem* stand : store) {
+        const bool byOne = std::ranges::any_of(
+            at, [&](const StoreItem* one) { return Distance(FootOf(*one), FootOf(*stand)) <= besideDistance; });
+        if (byOne && std::ranges::find(beside, stand) == beside.end()) beside.push_back(stand);
+    }
+    for (const std::vector<StoreItem*>* stands : {&store, &beside, &at}) {
+        if (stands->empty() || (stands != &store && stands->size() == store.size())) continue;
+        // The store goes up and aside on screen as the camera goes down and the other way.
+        if (const auto move = clearing.Of(*stands, shoppers)) return -*move / pixelsPerUnit;
+    }
+    return Vec2::Zero;
+}
+
+std::optional<Vec2> StoreView::Clearing::Of(std::span<StoreItem* const> stands, std::span<const Vec2> shoppers) const {
     std::optional<Rect> area;
-    for (const StoreItem* stand : store) {
+    for (const StoreItem* stand : stands) {
         if (const auto shown = ShownArea(*stand)) area = Joined(area, *shown);
     }
     // A partner who stays away is framed as ever, and does not hold the store in view.
     for (const Vec2 shopper : shoppers) {
         const bool atStore = std::ranges::any_of(
-            store, [&](const StoreItem* stand) { return Distance(shopper, FootOf(*stand)) <= nearness; });
+            stands, [&](const StoreItem* stand) { return Distance(shopper, FootOf(*stand)) <= nearness; });
         if (atStore) area = Joined(area, Rect::FromCorners(shopper + shopperBody.Min(), shopper + shopperBody.Max()));
     }
-    if (!area) return Vec2::Zero;
+    if (!area) return std::nullopt;
     // A character who stands among the stands, as the mimic beside the relic stands of the plaza, shows its name plate
     // over them or under its feet: the view clears it, and the character too where it can, with the store.
     const auto amongStands = [&](const SceneObject* wearer) {
-        return wearer && std::ranges::any_of(store, [&](const StoreItem* stand) {
+        return wearer && std::ranges::any_of(stands, [&](const StoreItem* stand) {
                    return Distance(wearer->Position(), FootOf(*stand)) <= besideDistance;
                });
     };
@@ -110,30 +147,17 @@ Vec2 StoreView::Clearance(Vec2 framing) const {
         withWearers = Joined(withWearers, shown);
         if (plate->wearer) JoinDrawn(*plate->wearer, withWearers);
     }
-
-    // A part of the bar that makes way for a way under it counts where it stands, so that the store's framing does not
-    // leap as it fades.
-    std::vector<Rect> boxes = ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept);
-    AddMap(boxes);
-    const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
-    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
     // Where it would be drawn with the camera at the framing point.
-    const Vec2 shift = (Position() - framing) * pixelsPerUnit;
     std::vector<Rect> choices{*withWearers};
     for (const Rect& less : {*withPlates, *area})
         if (less != choices.back()) choices.push_back(less);
-    Vec2 move;
     for (const Rect& shown : choices) {
         const Rect kept = Grown(shown, margin);
         const Rect onScreen =
-            Rect::FromCorners(camera->WorldToScreen(kept.Min()) + shift, camera->WorldToScreen(kept.Max()) + shift);
-        if (const auto clearing = ClearOfHud::ClearingMove(onScreen, boxes, discs, screen, reach * pixelsPerUnit)) {
-            move = *clearing;
-            break;
-        }
+            Rect::FromCorners(camera.WorldToScreen(kept.Min()) + shift, camera.WorldToScreen(kept.Max()) + shift);
+        if (const auto move = ClearOfHud::ClearingMove(onScreen, boxes, discs, screen, reach)) return move;
     }
-    // The store goes up and aside on screen as the camera goes down and the other way.
-    return -move / pixelsPerUnit;
+    return std::nullopt;
 }
 
 std::vector<StoreItem*> StoreView::StoreAround(std::span<const Vec2> shoppers, float nearness) {

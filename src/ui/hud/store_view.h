@@ -7,14 +7,16 @@
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "ui/hud/clear_of_hud.h"
 
+class Camera;
 class StoreItem;
 
 // On the main camera. While a shopper of this device stands among a store's stands, the view moves by as little as
 // takes every stand of that store, its price tag, a character's name plate over them, that character and the shopper
 // out from under the interface: the bars and buttons at the screen's edges, the map in the corner and the on-screen
 // stick and buttons. So a store reads at a glance on a small touch screen too. Where nothing within reach clears them
-// all, the view stays on the shopper.
+// all, it clears as many of the stands nearest the shoppers as it can; where not even one, the view stays on them.
 class StoreView : public Component {
 public:
     void Bind(Fields& f) override { f("reach", reach)("nearness", nearness)("rate", rate); }
@@ -31,6 +33,21 @@ public:
     static std::optional<Rect> ShownArea(const StoreItem& stand);
 
 private:
+    // What the store's stands are kept clear of in one frame, and how far the view may move for them, in pixels.
+    struct Clearing {
+        const Camera& camera;
+        std::vector<Rect> boxes;
+        std::vector<ClearOfHud::Disc> discs;
+        Rect screen;
+        Vec2 shift;  // From where the camera stands to the point that it frames.
+        Vec2 reach;
+        float nearness;  // From a stand's foot, in units, for a shopper at it.
+
+        // The move of the view, in pixels, that clears those stands, the shoppers at them and a plate among them;
+        // none where nothing within reach does.
+        std::optional<Vec2> Of(std::span<StoreItem* const> stands, std::span<const Vec2> shoppers) const;
+    };
+
     // The move, in units, that clears the store and its shoppers with the camera at `framing`.
     Vec2 Clearance(Vec2 framing) const;
 
