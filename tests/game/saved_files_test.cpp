@@ -543,6 +543,20 @@ TEST_F(SavedFiles, ABitFlippedAnywhereIsFoundAndTheCopyFromBeforeTheLastSaveCome
     }
 }
 
+TEST_F(SavedFiles, AStartStoppedBeforeTheCopyCameBackTakesTheCopyAtTheNextStart) {
+    const SavedTwice saved = PlayAWhileAndSaveAgain();
+    for (size_t f = 0; f < 4; ++f) {
+        const SavedFile file = TheFourFiles()[f];
+        // Where the start that found the file damaged had got to when it was stopped.
+        std::filesystem::rename(file.path, file.path + ".damaged");
+        ASSERT_TRUE(file.load()) << file.path;
+        EXPECT_EQ(file.held(), saved.first[f]) << file.path;
+        for (int save = 0; save < 2; ++save) file.save();
+        EXPECT_EQ(BytesOf(CheckedFile::LastCopyOf(file.path)), saved.first[f]) << file.path;
+        EXPECT_EQ(BytesOf(file.path + ".damaged"), saved.second[f]) << file.path;
+    }
+}
+
 TEST_F(SavedFiles, WithTheDigestsDamagedTooTheCopyComesBackOrIsKeptAsideNeverSavedOver) {
     const SavedTwice saved = PlayAWhileAndSaveAgain();
     const auto cut = [](const std::string& path) {

@@ -58,7 +58,12 @@ struct SavedFile {
         if (CheckedFile::Tidy(Path())) Log::Info("{} is taken from the whole draft that a save left", Path());
         if (!Files::Exists(Path())) {
             Log::Info("{}", whenMissing);
-            return {};
+            // The game never deletes a saved file: a start that was stopped between setting a damaged one aside and
+            // putting its last copy back left none, and the next saves would rotate that copy away.
+            std::optional<Record> record = LastCopy();
+            if (record && Files::Exists(Path() + ".damaged"))
+                SaveNotices::Tell(Format("saves-restored-{}", RecordName()));
+            return record;
         }
         if (Files::IsFolder(Path())) {
             return SetAsideForLastCopy("A folder stands where the file should be");
