@@ -1,6 +1,7 @@
 #include "core/combat/attack_info.h"
 
-#include <tuple>
+#include <array>
+#include <string>
 
 #include "core/combat/combat_hooks.h"
 #include "core/element_type.h"
@@ -69,62 +70,78 @@ struct TableField {
     StatField field;
 };
 
-template <class T>
-TableField(T AttackInfo::*, StatField) -> TableField<T>;
+// The fields a type at a time, each read in a loop of its own: a record is made for every shot, and the reads of all
+// 33 written out one after another were more code than the rest of a shot's making asks of the caches.
+struct TableFieldsByType {
+    std::array<TableField<std::string>, 1> texts;
+    std::array<TableField<ElementType>, 2> elements;
+    std::array<TableField<bool>, 7> flags;
+    std::array<TableField<int>, 6> counts;
+    std::array<TableField<float>, 17> numbers;
+};
 
-// In the order in which they are read.
-const auto& TableFields() {
+const TableFieldsByType& TableFields() {
     using S = StatData;
     using A = AttackInfo;
-    static const std::tuple fields{
-        TableField{&A::skillID, StatField(S::idStr)},
-        TableField{&A::elementType, StatField(S::eleStr)},
-        TableField{&A::subElementType, StatField(S::subEleStr)},
-        TableField{&A::showDamageNumber, StatField(S::showNumStr)},
-        TableField{&A::showDamageEffect, StatField(S::showEffStr)},
-        TableField{&A::shakeCamera, StatField(S::shakeCamStr)},
-        TableField{&A::sameTargetImmunityTime, StatField(S::sameTrgStr)},
-        TableField{&A::sameAttackImmunityTime, StatField(S::sameAtkStr)},
-        TableField{&A::canHitStun, StatField(S::canStunStr)},
-        TableField{&A::hitStunDurationModifier, StatField(S::stunDurStr)},
-        TableField{&A::knockbackMultiplier, StatField(S::kbMultiStr)},
-        TableField{&A::knockbackOverwrite, StatField(S::kbOverStr)},
-        TableField{&A::damage, StatField(S::damageStr)},
-        TableField{&A::critHitChance, StatField(S::critChStr)},
-        TableField{&A::critDmgModifier, StatField(S::critDmgStr)},
-        TableField{&A::isStatusEffect, StatField(S::isStatStr)},
-        TableField{&A::chaosChance, StatField(S::chaosChStr)},
-        TableField{&A::chaosLevel, StatField(S::chaosLvStr)},
-        TableField{&A::burnChance, StatField(S::burnChStr)},
-        TableField{&A::burnLevel, StatField(S::burnLvStr)},
-        TableField{&A::slowChance, StatField(S::slowChStr)},
-        TableField{&A::slowLevel, StatField(S::slowLvStr)},
-        TableField{&A::poisonChance, StatField(S::psnChStr)},
-        TableField{&A::poisonLevel, StatField(S::psnLvStr)},
-        TableField{&A::shockChance, StatField(S::shockChStr)},
-        TableField{&A::shockLevel, StatField(S::shockLvStr)},
-        TableField{&A::freezeChance, StatField(S::frzChStr)},
-        TableField{&A::freezeDuration, StatField(S::frzDurStr)},
-        TableField{&A::rootChance, StatField(S::rootChStr)},
-        TableField{&A::rootDuration, StatField(S::rootDurStr)},
-        TableField{&A::odDmgModifier, StatField(S::odDmgStr)},
-        TableField{&A::odProgMultiplier, StatField(S::odProgStr)},
-        TableField{&A::odSingleIncrease, StatField(S::odSingleStr)},
+    static const TableFieldsByType fields{
+        .texts{{{&A::skillID, StatField(S::idStr)}}},
+        .elements{{{&A::elementType, StatField(S::eleStr)}, {&A::subElementType, StatField(S::subEleStr)}}},
+        .flags{{
+            {&A::showDamageNumber, StatField(S::showNumStr)},
+            {&A::showDamageEffect, StatField(S::showEffStr)},
+            {&A::shakeCamera, StatField(S::shakeCamStr)},
+            {&A::canHitStun, StatField(S::canStunStr)},
+            {&A::knockbackOverwrite, StatField(S::kbOverStr)},
+            {&A::isStatusEffect, StatField(S::isStatStr)},
+            {&A::odSingleIncrease, StatField(S::odSingleStr)},
+        }},
+        .counts{{
+            {&A::damage, StatField(S::damageStr)},
+            {&A::chaosLevel, StatField(S::chaosLvStr)},
+            {&A::burnLevel, StatField(S::burnLvStr)},
+            {&A::slowLevel, StatField(S::slowLvStr)},
+            {&A::poisonLevel, StatField(S::psnLvStr)},
+            {&A::shockLevel, StatField(S::shockLvStr)},
+        }},
+        .numbers{{
+            {&A::sameTargetImmunityTime, StatField(S::sameTrgStr)},
+            {&A::sameAttackImmunityTime, StatField(S::sameAtkStr)},
+            {&A::hitStunDurationModifier, StatField(S::stunDurStr)},
+            {&A::knockbackMultiplier, StatField(S::kbMultiStr)},
+            {&A::critHitChance, StatField(S::critChStr)},
+            {&A::critDmgModifier, StatField(S::critDmgStr)},
+            {&A::chaosChance, StatField(S::chaosChStr)},
+            {&A::burnChance, StatField(S::burnChStr)},
+            {&A::slowChance, StatField(S::slowChStr)},
+            {&A::poisonChance, StatField(S::psnChStr)},
+            {&A::shockChance, StatField(S::shockChStr)},
+            {&A::freezeChance, StatField(S::frzChStr)},
+            {&A::freezeDuration, StatField(S::frzDurStr)},
+            {&A::rootChance, StatField(S::rootChStr)},
+            {&A::rootDuration, StatField(S::rootDurStr)},
+            {&A::odDmgModifier, StatField(S::odDmgStr)},
+            {&A::odProgMultiplier, StatField(S::odProgStr)},
+        }},
     };
     return fields;
 }
 
+template <class T, size_t count>
+void ReadEach(AttackInfo& info, const StatData::Level& values, const std::array<TableField<T>, count>& fields) {
+#pragma clang loop unroll(disable)
+    for (const TableField<T>& entry : fields) info.*entry.member = values.Get<T>(entry.field);
+}
+
 void ReadTableValues(AttackInfo& info, StatData& data, int level) {
     const StatData::Level values = data.AtLevel(level);
-    const auto read = [&]<class T>(const TableField<T>& entry) {
-        T& value = info.*entry.member;
-        if constexpr (std::is_same_v<T, ElementType>) {
-            value = Globals::StrToElement(values.Get<std::string>(entry.field));
-        } else {
-            value = values.Get<T>(entry.field);
-        }
-    };
-    std::apply([&](const auto&... entries) { (read(entries), ...); }, TableFields());
+    const TableFieldsByType& fields = TableFields();
+    ReadEach(info, values, fields.texts);
+#pragma clang loop unroll(disable)
+    for (const TableField<ElementType>& entry : fields.elements)
+        info.*entry.member = Globals::StrToElement(values.Get<std::string>(entry.field));
+    ReadEach(info, values, fields.flags);
+    ReadEach(info, values, fields.counts);
+    ReadEach(info, values, fields.numbers);
 }
 
 }  // namespace
