@@ -323,6 +323,20 @@ TEST_F(NetTest, AGuestsWordsThatComeOnceAreHeldToAShareThatLeavesTheHostsOwn) {
     EXPECT_TRUE(Eventually([&] { return host->LanternWithId(1)->heard.size() == 1; }));
 }
 
+// A packet of many requests, each cheap to send but perhaps dear to judge, is taken in over some frames, in order and
+// whole: one of a few megabytes stopped the host's game for minutes.
+TEST_F(NetTest, AGuestsFloodOfMessagesIsTakenInOverFramesInOrder) {
+    const Ref<Device> guest = Knock("open");
+    const Lantern& hostsCopy = *host->LanternWithId(2);
+    constexpr int words = 1000;
+    for (int word = 0; word < words; ++word) Net::Say(guest->LanternWithId(2), std::to_string(word));
+    ASSERT_TRUE(Eventually([&] { return !hostsCopy.heard.empty(); }));
+    EXPECT_LT(hostsCopy.heard.size(), static_cast<size_t>(words)) << "all in the frame that they came in";
+    ASSERT_TRUE(Eventually([&] { return hostsCopy.heard.size() == words; }));
+    for (int word = 0; word < words; ++word)
+        EXPECT_EQ(hostsCopy.heard[static_cast<size_t>(word)], std::to_string(word));
+}
+
 // What the packets hold, read by the layouts that the protocol's version is made of: the kinds of envelope met, and
 // each that is of no layout, cannot be read as its layout says, or goes on past its fields with no tail to hold more.
 struct ReadByLayouts {

@@ -37,6 +37,10 @@ constexpr size_t mostHeardOnce = 8192;
 constexpr size_t mostHeardOnceOfGuests = mostHeardOnce / 4, mostBytesHeardOnceOfGuests = 1 << 20;
 // A peer can neither hold up a frame nor fill the memory.
 constexpr int maxPacketsPerFrame = 512;
+// Of a guest's messages, the host takes in this many a frame, in order, and the rest in the frames after: a packet of
+// a few megabytes of requests, each cheap to send and dear to judge, would otherwise stop the host's game for minutes.
+// A guest sends a few a frame, and catches up from a stall in a few frames.
+constexpr int mostGuestsMessagesPerFrame = 256;
 constexpr size_t maxObjects = 4096;
 // What is dropped is said at most this often in all, and once a second for each kind of it.
 constexpr int droppedLinesPerSecond = 4;
@@ -193,7 +197,8 @@ void NetManager::Pump() {
     JudgeCandidates();
     if (HeldAtMark()) return ListenForBeats();
 
-    for (int count = 0; transport && count < maxPacketsPerFrame; ++count) {
+    guestsMessagesTaken = 0;
+    for (int count = 0; transport && count < maxPacketsPerFrame && !GuestsFrameTaken(); ++count) {
         std::optional<Transport::Notice> notice;
         if (!heldNotices.empty()) {
             notice = std::move(heldNotices.front());
@@ -343,8 +348,10 @@ void NetManager::ReceivePacket(std::string_view packet) {
             const uint64_t marksBefore = marksReached;
             const std::string_view message = reader.Take(reader.Read<NetEnvelope::Length>());
             if (!Deliver(message, true) || !peerAccepted) break;
-            // What follows a mark waits until the mark is passed, first of all that has arrived.
-            if (marksReached != marksBefore) {
+            if (role == Role::Host) ++guestsMessagesTaken;
+            // What follows a mark waits until the mark is passed, and what follows the guest's last of a frame waits
+            // for the next, first of all that has arrived.
+            if (marksReached != marksBefore || GuestsFrameTaken()) {
                 const size_t taken = static_cast<size_t>(message.data() + message.size() - packet.data());
                 if (taken < packet.size())
                     heldNotices.push_front({Transport::Notice::Kind::Received, std::string(packet.substr(taken))});
@@ -388,6 +395,10 @@ bool NetManager::Deliver(std::string_view message, bool fromPeer) {
         Log::Error("handling a network message: {}", error.what());
     }
     return true;
+}
+
+bool NetManager::GuestsFrameTaken() const {
+    return role == Role::Host && guestsMessagesTaken >= mostGuestsMessagesPerFrame;
 }
 
 void NetManager::SayDropped(bool warning, std::string kind, std::string line) {

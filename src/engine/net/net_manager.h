@@ -226,6 +226,9 @@ private:
     float sentAt = 0;
     std::optional<uint64_t> peerBeats, silentAt;
     uint64_t marksReached = 0, marksPassed = 0;
+    // On the host: the guest's messages taken in this frame, and whether they are all that it takes.
+    int guestsMessagesTaken = 0;
+    bool GuestsFrameTaken() const;
     std::deque<std::string> toSelf;
     struct DropLog {
         float secondBegan = 0;
