@@ -240,8 +240,8 @@ TEST_F(HubTest, TheNamePlatesAtTheStandsLieClearOfTheirWares) {
     }
 }
 
-// A plate that the view brings under the interface of play, as the money at the top of the screen, fades out there,
-// rather than show its name through the figures; one clear of it shows whole.
+// A plate that the view brings under the interface of play, as the money at the top of the screen, or off the screen
+// fades out there, rather than show its name through the figures or cut in half; one clear of them shows whole.
 TEST_F(HubTest, ANamePlateFadesUnderTheInterface) {
     EnterScene("Hub");
     if (!Roster::ActivePlayer(0)) SpawnPlayer();
@@ -262,6 +262,10 @@ TEST_F(HubTest, ANamePlateFadesUnderTheInterface) {
     for (const Rect& part : interface)
         EXPECT_EQ(shownAt(part.Center()), 0) << "under the part at " << part.x << ", " << part.y;
     EXPECT_EQ(shownAt(Screen::Size() / 2), 1) << "in the middle of the screen";
+    // Half off the screen, as the arcana merchant's over the top of a small screen while the view frames his stands.
+    const Vec2 screen = Screen::Size();
+    for (const Vec2 edge : {Vec2(screen.x / 2, 0), Vec2(0, screen.y / 2), Vec2(screen.x, screen.y / 2)})
+        EXPECT_EQ(shownAt(edge), 0) << "half off the screen at " << edge.x << ", " << edge.y;
 }
 
 // In a winner's hub, with the cursed merchant's stands out, every stand and the price below it stand on the floor,

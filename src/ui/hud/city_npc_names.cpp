@@ -9,6 +9,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -64,7 +65,14 @@ void CityNpcNames::Awake() {
 void CityNpcNames::LateUpdate() {
     const Ref<Camera> camera = Camera::Main();
     if (!camera || NpcName::AllLive().empty()) return;
-    const std::vector<Rect> interface = ClearOfHud::EdgeBoxes();
+    std::vector<Rect> interface = ClearOfHud::EdgeBoxes();
+    // Beyond the screen's edges counts as the interface does, so that a plate that the view carries off the top fades
+    // out there rather than show half its name.
+    const Vec2 screen = Screen::Size();
+    interface.push_back(Rect::FromCorners({-screen.x, -screen.y}, {2 * screen.x, 0}));
+    interface.push_back(Rect::FromCorners({-screen.x, screen.y}, {2 * screen.x, 2 * screen.y}));
+    interface.push_back(Rect::FromCorners({-screen.x, 0}, {0, screen.y}));
+    interface.push_back(Rect::FromCorners({screen.x, 0}, {2 * screen.x, screen.y}));
     const std::vector<ClearOfHud::Disc> discs = ClearOfHud::OnScreenControls();
     for (NpcName* plate : NpcName::AllLive()) plate->FadeBeside(interface, discs, *camera);
 }
