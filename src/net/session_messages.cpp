@@ -47,7 +47,9 @@ NET_COMMAND(TransportObject, SetPVPCreated, (bool created)) { self.isPVPCreated 
 NET_COMMAND(TransportObject, SpawnPlayer, (bool isHost)) {
     // A device asks only for its own player, and only while that player does not exist.
     if (isHost == self.IsClient) return;
-    if (self.selfPlayer) return Log::Warning("the {}'s player exists already", isHost ? "host" : "guest");
+    // A refusal, which the message layer says a few times a second however often a guest asks.
+    if (self.selfPlayer)
+        throw WireError(isHost ? "the host's player exists already" : "the guest's player exists already");
     const Ref<SceneObject> player = self.Manager()->Spawn(Player::PlayerTemplate());
     // Taken at once, so that a second request in the same packet finds it.
     self.selfPlayer = player->Get<Player>();

@@ -1468,13 +1468,22 @@ TEST_F(PeerTest, AGuestTakesTheHostsClosingOfASummaryThatItsExitHasStillToOpen) 
 }
 
 // Found by the host's fuzzer, whose frames slowed and whose memory grew with every request: a guest that asks for its
-// player again and again gets one, and ghost presses that no ghost takes queue only so far, the latest kept.
+// player again and again gets one, and says so in a few lines, not one a request; and ghost presses that no ghost
+// takes queue only so far, the latest kept.
 TEST_F(PeerTest, RepeatedRequestsGrowNothingWithoutBound) {
     const size_t players = Scenes::FindComponents<Player>(Inactive::Include).size();
-    for (int i = 0; i < 3; ++i) Net::SpawnPlayer.Run(*partner, false);
+    const LogRecorder log;
+    NetWriter packet;
+    for (int i = 0; i < 200; ++i) {
+        const NetWriter ask = NetEnvelope::Write<NetEnvelope::Message>(partner->NetId(), uint8_t{0},
+                                                                       Net::SpawnPlayerMessage({}).id)(false);
+        packet(static_cast<uint32_t>(ask.Bytes().size())).Append(ask.Bytes());
+    }
+    manager->ReceivePacket(packet.Bytes());
     RunFrames(2);
     EXPECT_EQ(Scenes::FindComponents<Player>(Inactive::Include).size(), players + 1);
     EXPECT_TRUE(partner->selfPlayer);
+    EXPECT_LE(log.lines, 8);
 
     for (int i = 0; i < 1000; ++i) Net::GetGhostInput.Run(*partner, Format("press {}", i));
     const std::vector<std::string>& queued = BattleServerManager::Server()->emojiList;
