@@ -1,4 +1,8 @@
 #include "core/combat/attack.h"
+
+#include <array>
+#include <charconv>
+
 #include "core/assets/asset_lookup.h"
 #include "core/combat/attack_info.h"
 #include "core/combat/combat_hooks.h"
@@ -79,7 +83,10 @@ void Attack::Bind(Fields& f) {
 void Attack::Awake() {
     collider = Get<Collider>();
     const SceneObject& owner = Object().Parent() ? *Object().Parent() : Object();
-    attackerName = owner.Name() + std::to_string(owner.InstanceId());
+    // Put together in place, as a hit box wakes with every shot.
+    std::array<char, 12> digits{};
+    const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), owner.InstanceId()).ptr;
+    attackerName.assign(owner.Name()).append(digits.data(), static_cast<size_t>(end - digits.data()));
 }
 
 void Attack::OnDestroy() {

@@ -113,7 +113,9 @@ void World::PropagateActivity(SceneObject& object, std::vector<Component*>& affe
     const bool active =
         object.activeSelf && !object.dying && (object.parent ? object.parent->active : !object.isTemplate);
     if (std::exchange(object.active, active) == active) return;
-    affected.insert(affected.end(), object.components.begin(), object.components.end());
+    // One at a time, into the room that the lent list keeps: a range's insertion is a long routine of its own, read
+    // from beyond the first cache for each object that a shot's making or ending switches.
+    for (Component* component : object.components) affected.push_back(component);
     for (SceneObject* child : object.children) PropagateActivity(*child, affected);
 }
 
