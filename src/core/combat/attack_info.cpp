@@ -1,6 +1,7 @@
 #include "core/combat/attack_info.h"
 
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "core/combat/combat_hooks.h"
@@ -41,12 +42,23 @@ void Swap(AttackInfo::TargetNames& names, std::string_view from, std::string_vie
     if (names.RemoveFirst(from)) names.Add(to);
 }
 
+// A record's level as its key writes it, with no string of its own.
+struct LevelDigits {
+    std::array<char, 12> digits{};
+    size_t size = 0;
+
+    explicit LevelDigits(int level)
+        : size(static_cast<size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), level).ptr -
+                                   digits.data())) {}
+    std::string_view View() const { return {digits.data(), size}; }
+};
+
 // Category, id and level run together. Each record made and each copy has one, so it is put together in place.
 std::string KeyOf(const AttackInfo& info) {
-    const std::string level = std::to_string(info.skillLevel);
+    const LevelDigits level(info.skillLevel);
     std::string key;
-    key.reserve(info.skillCategory.size() + info.skillID.size() + level.size());
-    key.append(info.skillCategory).append(info.skillID).append(level);
+    key.reserve(info.skillCategory.size() + info.skillID.size() + level.size);
+    key.append(info.skillCategory).append(info.skillID).append(level.View());
     return key;
 }
 
@@ -54,7 +66,7 @@ std::string KeyOf(const AttackInfo& info) {
 bool IsKeyOf(std::string_view key, const AttackInfo& info) {
     const std::string_view category = info.skillCategory, id = info.skillID;
     return key.starts_with(category) && key.substr(category.size()).starts_with(id) &&
-           key.substr(category.size() + id.size()) == std::to_string(info.skillLevel);
+           key.substr(category.size() + id.size()) == LevelDigits(info.skillLevel).View();
 }
 
 // Easy mode softens every hit that is not a player's.

@@ -12,11 +12,9 @@ int EventBase::Count() const {
 EventBase::Handlers& EventBase::Changeable() {
     if (!handlers || handlers.use_count() != 1) {
         auto list = std::make_shared<Handlers>();
-        // With room for one more, as a copy is mostly made to add one.
-        if (handlers) {
-            list->reserve(handlers->size() + 1);
-            list->assign(handlers->begin(), handlers->end());
-        }
+        // With room for one more, as a copy is mostly made to add one, and a new list for its first.
+        list->reserve(handlers ? handlers->size() + 1 : 1);
+        if (handlers) list->assign(handlers->begin(), handlers->end());
         handlers = std::move(list);
     }
     // Every list is made as a changeable one, and only handed out as constant.
