@@ -130,6 +130,37 @@ TEST_F(StoreViewTest, AWayBeyondTheStoreStaysOutFromUnderTheInterface) {
     EXPECT_TRUE(camera->WayClearAt(place));
 }
 
+// A portal beyond the foot of the screen below a floor's row of arcana, shopped from behind on a touch screen. The view
+// goes down to lift the row over the on-screen buttons, and used to bring the portal half into view at the screen's
+// edge; it goes only as far as leaves the portal off the screen, or brings it wholly on.
+TEST_F(StoreViewTest, AStoresViewBringsNoWayHalfIntoView) {
+    const Ref<Player> player = SpawnPlayer({-10, 0});
+    TapTheScreen();
+    ASSERT_TRUE(ActionsController::Instance().IsTouchMode());
+    for (const float x : {0.0f, 4.0f, 9.0f, 14.0f, 18.0f})
+        Instantiate<StoreItem>("Items/SkillStoreItem", {.position = Vec2(x, 0)});
+    player->SetPosition({4, 1.5f});
+    RunSeconds(3);
+    const Ref<Camera> camera = Camera::Main();
+    const auto seen = [&] {
+        const Vec2 a = camera->ScreenToWorld(Vec2::Zero), b = camera->ScreenToWorld(Screen::Size());
+        return Rect::FromCorners({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    };
+    // Its ring and glow reach half a unit over the foot of the screen as the view frames the row.
+    const Rect before = seen();
+    const Vec2 place(before.x + 4, before.y - 1);
+    Spawning::MakeCopy<Portal>(Portal::Template(), nullptr, place);
+    RunSeconds(2);
+    // A hundredth of a unit of rounding either way is clear.
+    const Rect after = seen();
+    const Rect inner = Rect::FromCenter(after.Center(), after.Size() - Vec2(0.02f, 0.02f));
+    const Rect outer = Rect::FromCenter(after.Center(), after.Size() + Vec2(0.02f, 0.02f));
+    const Rect way = Rect::FromCorners(place + Vec2(-1, -0.75f), place + Vec2(1, 1.5f));
+    const bool whole =
+        way.x >= outer.x && way.y >= outer.y && way.Max().x <= outer.Max().x && way.Max().y <= outer.Max().y;
+    EXPECT_TRUE(whole || !way.Overlaps(inner)) << "the portal's top " << way.Max().y - after.y << " over the foot";
+}
+
 // In the plaza the mimic stands at the foot of the last relic stand, and its name plate under it. A shopper behind the
 // stands on a touch screen: the view clears the plate with the store where it can, and a plate that an on-screen button
 // still covers has faded out there, where it used to show its end under the standard arcana's button.

@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "game/camera/view_clearance.h"
 #include "game/roster.h"
 #include "level/minimap/minimap.h"
 #include "net/battle_server_manager.h"
@@ -96,6 +97,12 @@ Vec2 StoreView::Clearance(Vec2 framing) const {
                       .reach = reach * pixelsPerUnit,
                       .nearness = nearness};
     AddMap(clearing.boxes);
+    for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
+        const Vec2 at = way->Position();
+        const Rect drawn = Rect::FromCorners(camera->WorldToScreen(at + ViewClearance::wayBody.Min()) + clearing.shift,
+                                             camera->WorldToScreen(at + ViewClearance::wayBody.Max()) + clearing.shift);
+        if (!drawn.Overlaps(clearing.screen)) clearing.waysBeyond.push_back(drawn);
+    }
     // Where the whole store is too wide for that, as a floor's row of five arcana between the stick and the buttons of
     // a small touch screen, the view clears the stand that each shopper is at and those beside it, or else that stand
     // alone, so that what a shopper looks at reads whole; as the shopper walks along the row, they go with it.
@@ -155,9 +162,28 @@ std::optional<Vec2> StoreView::Clearing::Of(std::span<StoreItem* const> stands, 
         const Rect kept = Grown(shown, margin);
         const Rect onScreen =
             Rect::FromCorners(camera.WorldToScreen(kept.Min()) + shift, camera.WorldToScreen(kept.Max()) + shift);
-        if (const auto move = ClearOfHud::ClearingMove(onScreen, boxes, discs, screen, reach)) return move;
+        if (const auto move = ClearOfHud::ClearingMove(onScreen, boxes, discs, screen, reach))
+            return KeptOffWays(*move);
     }
     return std::nullopt;
+}
+
+Vec2 StoreView::Clearing::KeptOffWays(Vec2 move) const {
+    for (const Rect& way : waysBeyond) {
+        // Along each axis where it lies beyond the screen, the most of the move that leaves it there; of those, the
+        // one that takes the less off the move.
+        std::optional<float> x, y;
+        if (way.x >= screen.Max().x) x = std::max(move.x, screen.Max().x - way.x);
+        if (way.Max().x <= screen.x) x = std::min(move.x, screen.x - way.Max().x);
+        if (way.y >= screen.Max().y) y = std::max(move.y, screen.Max().y - way.y);
+        if (way.Max().y <= screen.y) y = std::min(move.y, screen.y - way.Max().y);
+        if ((x && *x == move.x) || (y && *y == move.y)) continue;
+        if (x && (!y || std::abs(*x - move.x) <= std::abs(*y - move.y)))
+            move.x = *x;
+        else if (y)
+            move.y = *y;
+    }
+    return move;
 }
 
 std::vector<StoreItem*> StoreView::StoreAround(std::span<const Vec2> shoppers, float nearness) {

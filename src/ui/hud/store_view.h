@@ -42,10 +42,16 @@ private:
         Vec2 shift;  // From where the camera stands to the point that it frames.
         Vec2 reach;
         float nearness;  // From a stand's foot, in units, for a shopper at it.
+        // The teleporters and exits that lie wholly off the screen with the camera at the point that it frames: a move
+        // that would bring one half into view, as a portal back half off a corner below the row, goes only as far as
+        // leaves it off.
+        std::vector<Rect> waysBeyond;
 
         // The move of the view, in pixels, that clears those stands, the shoppers at them and a plate among them;
         // none where nothing within reach does.
         std::optional<Vec2> Of(std::span<StoreItem* const> stands, std::span<const Vec2> shoppers) const;
+        // Of `move`, as much as leaves each of the ways beyond the screen there.
+        Vec2 KeptOffWays(Vec2 move) const;
     };
 
     // The move, in units, that clears the store and its shoppers with the camera at `framing`.
