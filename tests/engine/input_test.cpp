@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/input/action_set.h"
 #include "engine/input/control.h"
@@ -9,6 +10,7 @@
 #include "engine/input/key_code.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/touch_controls.h"
+#include "engine/render/screen.h"
 #include "engine/scene/template.h"
 #include "support/engine_fixture.h"
 
@@ -163,6 +165,25 @@ TEST(TouchControls, TwoFingersWorkTheStickAndAButtonAtOnce) {
     stick->SetEnabled(false);
     RunFrames(1);
     EXPECT_EQ(touch.LeftStick(), Vec2::Zero);
+}
+
+TEST(TouchControls, TakeAsMuchOfATabletsWidthAsOfAPhonesAndKeepToAnUprightPhonesFoot) {
+    const Ref<TouchButton> button = MakeObjectWith<TouchButton>();
+    button->anchor = {1, 0};
+    button->SetOffset({-50, 20});
+    // One of the controls' units in pixels: a hundredth of the height down to 16:9, then of a 16:9 screen's as wide,
+    // and from 4:3 on, squarer or taller, three quarters of a hundredth of the shorter side.
+    const struct {
+        int width, height;
+        float unit;
+    } screens[] = {{2520, 1080, 10.8f}, {1280, 720, 7.2f},  {1280, 800, 7.2f},
+                   {1024, 768, 5.76f},  {1000, 1000, 7.5f}, {720, 1280, 5.4f}};
+    for (const auto& [width, height, unit] : screens) {
+        SCOPED_TRACE(Format("{}x{}", width, height));
+        Screen::SetSize(width, height);
+        RunFrames(1);
+        EXPECT_NEAR_VEC2(button->Position(), Vec2(static_cast<float>(width) - 50 * unit, 20 * unit), 0.01f);
+    }
 }
 
 }  // namespace

@@ -102,9 +102,9 @@ TEST_F(Hud, FollowsThePlayersHealthAndCooldowns) {
 }
 
 // On a screen narrower than 4:3, as a phone held upright, the on-screen stick and buttons stand at its foot as they do
-// on a 4:3 screen as wide, whole and apart: sized and placed by the screen's height, they grew across its width, the
+// on a square screen as wide, whole and apart: sized and placed by the screen's height, they grew across its width, the
 // stick under the first button and the buttons off its side.
-TEST_F(Hud, OnAnUprightScreenTheTouchControlsStandAsOnA4By3OneAsWide) {
+TEST_F(Hud, OnAnUprightScreenTheTouchControlsStandAsOnASquareOneAsWide) {
     SpawnPlayer();
     InputFeed::Touch(0, Screen::Size() * Vec2(0.5f, 0.6f));
     RunFrames(1);
@@ -116,7 +116,7 @@ TEST_F(Hud, OnAnUprightScreenTheTouchControlsStandAsOnA4By3OneAsWide) {
     };
     for (const auto& [width, height] : {std::pair(720, 1280), std::pair(1080, 2400)}) {
         SCOPED_TRACE(Format("{}x{}", width, height));
-        const std::vector<ClearOfHud::Disc> wide = controlsOn(width, width * 3 / 4);
+        const std::vector<ClearOfHud::Disc> wide = controlsOn(width, width);
         const std::vector<ClearOfHud::Disc> upright = controlsOn(width, height);
         ASSERT_EQ(upright.size(), wide.size());
         // The stick and the buttons of the slots that hold an arcana; the others wait far off the screen, and the

@@ -36,11 +36,15 @@ struct TouchControl::Output {
 
 void TouchManager::Bind(Fields& f) { f("camera", camera); }
 
+float TouchManager::HeightShare(float aspect) {
+    if (aspect <= 0) return 1;
+    return std::min(1.0f, std::max(aspect, std::min(aspect, 1.0f) * narrowestAspect) / wideAspect);
+}
+
 void TouchManager::Update() {
     if (!camera) return;
     if (shownSize <= 0) shownSize = camera->size;
-    const float aspect = camera->Aspect();
-    camera->size = aspect > 0 && aspect < narrowestAspect ? shownSize * narrowestAspect / aspect : shownSize;
+    camera->size = shownSize / HeightShare(camera->Aspect());
 }
 
 void TouchSprite::Bind(Fields& f) {
@@ -84,7 +88,7 @@ Rect TouchControl::View() const {
 }
 
 float TouchControl::WorldPerUnit(const Rect& view) {
-    return std::min(view.height, view.width / TouchManager::narrowestAspect) / 100;
+    return view.height * TouchManager::HeightShare(view.height > 0 ? view.width / view.height : 0) / 100;
 }
 
 Vec2 TouchControl::RestPosition() const {

@@ -19,16 +19,22 @@ class Sprite;
 class SpriteRenderer;
 
 // Holds the on-screen controls, which are its descendants, and names the camera that shows them. With a camera of size
-// 50, a world unit is one of the controls' units: a hundredth of the screen's height, or on a screen narrower than 4:3,
-// as a phone held upright, of the height of a 4:3 screen as wide, for which it draws its camera back. So the controls
-// keep to the foot of a tall screen, laid out as on a wider one, rather than growing with its height across its width.
+// 50, a world unit is one of the controls' units: a hundredth of the screen's height, on a screen as wide as 16:9 or
+// wider; on a narrower one, for which it draws its camera back, of the height of a 16:9 screen as wide, so that the
+// controls take the same share of its width, down to three quarters of its shorter side, which a 4:3 screen, as a
+// tablet's, reaches, and a squarer or taller one, as a phone held upright, keeps. So the controls keep to the foot and
+// the corners of a tablet's screen, as on a phone's, rather than reaching in towards its middle, and to the foot of a
+// tall screen, rather than growing with its height across its width.
 class TouchManager : public Component {
 public:
     void Bind(Fields& f) override;
     void Update() override;
 
-    // The narrowest screen, width over height, on which the controls' unit is a hundredth of the screen's height.
-    static constexpr float narrowestAspect = 4.0f / 3;
+    // The narrowest screen, width over height, on which the controls' unit is a hundredth of the screen's height, and
+    // the narrowest on which it is a hundredth of the height of a screen of that shape as wide.
+    static constexpr float wideAspect = 16.0f / 9, narrowestAspect = 4.0f / 3;
+    // How much of the screen's height a hundred of the controls' units take, on a screen of that aspect.
+    static float HeightShare(float aspect);
 
     Ref<Camera> camera;
 

@@ -17,7 +17,7 @@
 #include "net/battle_server_manager.h"
 #include "ui/hud/camera_hurt_effect.h"
 
-using CameraFollow::twoOnOneWidening;
+using CameraFollow::twoOnOneWidening, CameraFollow::versusWidening;
 
 REGISTER_COMPONENT(CameraController);
 
@@ -53,6 +53,7 @@ void CameraController::Update() {
         LockP1AndP2();
     } else {
         twoOnOneWidening = 1;
+        versusWidening = 0;
     }
     if (disablePlayerTracking) {
         if (lockToSpawnPos) SetPosition(spawnPos);

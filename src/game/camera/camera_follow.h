@@ -22,7 +22,9 @@ struct Pace {
 // of these, or anywhere at all where there are none. A shake's jolt does not take it out of them.
 inline std::vector<Rect> playersClear;
 
-// How many times wider than its own the view stands for two players on one screen, eased.
+// How many times wider than its own the view stands for two players on one screen, eased; and in versus play, than the
+// duellists' distance asks, so as to hold both clear of the interface, 0 before a match's first frame.
 inline float twoOnOneWidening = 1;
+inline float versusWidening = 0;
 
 }  // namespace CameraFollow

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@
 #include "player/player.h"
 #include "ui/hud/clear_of_hud.h"
 
-using CameraFollow::twoOnOneWidening;
+using CameraFollow::twoOnOneWidening, CameraFollow::versusWidening;
 using ViewClearance::CrowdingAt, ViewClearance::HudBoxes, ViewClearance::hudClearanceMargin, ViewClearance::playerBody,
     ViewClearance::WideningFor;
 
@@ -44,6 +45,13 @@ constexpr float wayWidening = 1.8f, wayLookAhead = 4;
 // it widens at least where they part faster than that eases, as one dashes away from the other, in times its own size
 // a second: a steady zoom out, where easing alone left the one who dashed under the interface for a tenth of a second.
 constexpr float wideningRate = 6, narrowingRate = 2, keepingUpRate = 1.8f;
+// How many times the margin that the camera keeps the players clear of the interface by the view widens to leave two
+// up and down: with no more, it stood where only the one place kept both clear, and lost it with their next steps, as
+// one stood against a wall at the edge of the touch stick on a 4:3 screen.
+constexpr float spareRoom = 2;
+// The size of the screen that the duellists' view was last widened for, and in how many frames.
+Vec2 versusScreen;
+int framesOnScreen = 0;
 
 // Each player may walk on only as far as `most` from the other, up and down and across.
 void Leash(Player& first, Player& second, Vec2 firstFromSecond, Vec2 most) {
@@ -100,25 +108,36 @@ std::vector<Rect> PlayersWithBosses(const CameraController::Bodies& seen) {
     return held;
 }
 
-// The widening eased a frame's way from `widening` towards `wanted`.
-float EasedWidening(float widening, float wanted) {
+// The widening eased a frame's way from `widening` towards `wanted`, with `bodies` as the view that it widens from
+// draws them. Narrowing back, it goes no narrower where that would crowd them more than the view as it stands does,
+// unless `freely`: a narrower view that holds them clear need not be reached through others that do, as where the one
+// below comes out beside the touch stick at the screen's edge in a narrower view and stands over it in those between.
+float EasedWidening(float widening, float wanted, std::span<const Rect> bodies, float margin, bool freely = false) {
     const float dt = Time::UnscaledDelta();
     const float rate = wanted > widening ? wideningRate : narrowingRate;
     const float eased = Math::Lerp(widening, wanted, std::min(1.0f, dt * rate));
-    return wanted > widening ? std::min(wanted, std::max(eased, widening + dt * keepingUpRate)) : eased;
+    if (wanted > widening) return std::min(wanted, std::max(eased, widening + dt * keepingUpRate));
+    const auto crowding = [&](float at) { return std::max(1.0f, CrowdingAt(bodies, margin, at)); };
+    return freely || crowding(eased) <= crowding(widening) ? eased : widening;
 }
 
-// The size of the view that holds two duellists `apart` on a screen of that aspect, widened by `clearing` from its own
-// size.
-float VersusSize(Vec2 apart, float aspect, float clearing) {
+// The size of the view that holds two duellists `apart` on a screen of that aspect, before it widens to hold them clear
+// of the interface.
+float VersusSize(Vec2 apart, float aspect) {
     // The view draws back as the duellists part, by their distance, and further where they part along an axis on which
     // the screen is short, so that each stands within two thirds of the way from the view's middle to its edge: on a
-    // square or tall screen as on a wide one, and one above the other as side by side. Two on this screen are also
-    // held as far apart up and down as the panels at its top and the bar at its foot leave room for, in their columns.
+    // square or tall screen as on a wide one, and one above the other as side by side.
     constexpr float byDistance = 0.42f, byAxis = 0.75f;
+    // At the least it shows as much of the arena across as a wide screen's view of its own size does, on a narrower
+    // screen as a tablet's, where a view of its own size showed a quarter less of it across: there it drew back, and
+    // turned, with nearly every step that the two took apart or towards each other.
+    constexpr float wideAspect = 16.0f / 9;
     const float own = CameraController::originalCameraSize;
-    return std::max({own, apart.Length() * byDistance, std::abs(apart.y) * byAxis,
-                     aspect > 0 ? std::abs(apart.x) * byAxis / aspect : 0, own * clearing});
+    const float asWide = aspect > 0 && aspect < wideAspect ? CameraController::wideCameraSize * wideAspect /
+                                                                 std::max(aspect, CameraController::narrowestAspect)
+                                                           : own;
+    return std::max({own, asWide, apart.Length() * byDistance, std::abs(apart.y) * byAxis,
+                     aspect > 0 ? std::abs(apart.x) * byAxis / aspect : 0});
 }
 
 }  // namespace
@@ -126,7 +145,9 @@ float VersusSize(Vec2 apart, float aspect, float clearing) {
 void CameraController::LockP1AndP2() {
     const auto& [first, second] = Roster::playerScripts;
     const Ref<Camera> camera = Get<Camera>();
+    const bool versus = Roster::pvp || Contains(Scenes::Active(), "PvP");
     if (!first || !second || Roster::pvp || !Roster::coopOn) twoOnOneWidening = 1;
+    if (!first || !second || !versus) versusWidening = 0;
     if (!first || !second) {
         // One left alone is held by nobody.
         for (const Ref<Player>& player : {first, second}) {
@@ -137,13 +158,23 @@ void CameraController::LockP1AndP2() {
     constexpr float teleportToOtherPlayerRange = 32;
     constexpr float maxHorizontalDistBetweenPlayers = 25, maxVerticalDistBetweenPlayers = 15;
     Vec2 playerDiff = first->Position() - second->Position();
-    if (Roster::pvp || Contains(Scenes::Active(), "PvP")) {
-        // Drawn as the view of its own size shows them, which it is until the end of this call.
-        const float clearing = camera->PixelsPerUnit() > 0
-                                   ? WideningFor(BodiesOnScreen(Position(), false, true).players,
-                                                 hudClearanceMargin * camera->PixelsPerUnit())
-                                   : 1;
-        camera->size = VersusSize(playerDiff, camera->Aspect(), clearing);
+    if (versus) {
+        // Two on this screen are also held as far apart up and down as the panels at its top and the bar and the
+        // on-screen controls at its foot leave room for, in their columns, with room to spare: the view widens from
+        // the size that their distance asks by as much as that takes, reckoned as that size draws them, and eases
+        // there and back as it does for two who share a floor. Widened at once in each frame by as much as the frame
+        // showed it short of, it breathed with every step, and it narrowed back onto the one walking below a button.
+        camera->size = VersusSize(playerDiff, camera->Aspect());
+        if (camera->PixelsPerUnit() <= 0) return;
+        const float apart = camera->size;
+        const std::vector<Rect> duellists = BodiesOnScreen(Position(), false, true).players;
+        const float margin = hudClearanceMargin * camera->PixelsPerUnit();
+        const float wanted = WideningFor(duellists, spareRoom * margin);
+        // In a match's first frames, and on a screen just turned or resized, it stands as wide as it must at once: in
+        // the frame of the change and in the next, once the interface has been laid out for the screen.
+        if (std::exchange(versusScreen, Screen::Size()) != Screen::Size() || versusWidening <= 0) framesOnScreen = 0;
+        versusWidening = ++framesOnScreen > 2 ? EasedWidening(versusWidening, wanted, duellists, margin) : wanted;
+        camera->size = apart * versusWidening;
         return;
     }
     if (!Roster::coopOn) return;
@@ -173,15 +204,10 @@ void CameraController::LockP1AndP2() {
     // The players as far as the leash lets them part, with a boss as far, and with the ways that come up from below
     // further.
     const float margin = hudClearanceMargin * camera->PixelsPerUnit();
-    const float wanted = Roster::PlayerIsDead() ? 1
-                                                : std::max(std::min(WideningFor(withBosses, margin), mostWidening),
-                                                           std::min(WideningFor(held, margin), wayWidening));
-    // Narrowing back, it goes no narrower where that would crowd the two more than the view as it stands does: a
-    // narrower view that holds them clear need not be reached through others that do, as where the one below comes
-    // out beside the touch stick at the screen's edge in a narrower view and stands over it in those between.
-    const float eased = EasedWidening(twoOnOneWidening, wanted);
-    const auto crowding = [&](float widening) { return std::max(1.0f, CrowdingAt(seen.players, margin, widening)); };
-    if (eased >= twoOnOneWidening || Roster::PlayerIsDead() || crowding(eased) <= crowding(twoOnOneWidening))
-        twoOnOneWidening = eased;
+    const float wanted = Roster::PlayerIsDead()
+                             ? 1
+                             : std::max(std::min(WideningFor(withBosses, margin), mostWidening),
+                                        std::min(WideningFor(held, spareRoom * margin), wayWidening));
+    twoOnOneWidening = EasedWidening(twoOnOneWidening, wanted, seen.players, margin, Roster::PlayerIsDead());
     camera->size = originalCameraSize * twoOnOneWidening;
 }
