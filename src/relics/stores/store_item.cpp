@@ -1,5 +1,7 @@
 #include "relics/stores/store_item.h"
 
+#include <algorithm>
+
 #include "allies/npc/npc.h"
 #include "core/combat/attack.h"
 #include "core/entity/entity.h"
@@ -112,10 +114,27 @@ bool StoreItem::EnemyIsNear() const { return Entity::AnyTargetInRange(Roster::en
 
 void StoreItem::ServeShoppers() {
     for (const Ref<Player>& shopper : std::vector(shoppers)) {
+        if (shopper && NearerStandServes(*shopper)) {
+            RemoveShopper(shopper);
+            continue;
+        }
         if (shopper && !sold && InteractPrompt::IsAnsweredBy(*shopper)) return RequestPurchase(*shopper);
         if (!shopper || (shopper->HurtBoxPosition() - Position()).LengthSquared() > shopperReachSquared)
             RemoveShopper(shopper);
     }
+}
+
+bool StoreItem::NearerStandServes(const Player& shopper) const {
+    const Vec2 at = shopper.HurtBoxPosition();
+    const float own = (at - Position()).LengthSquared();
+    return std::ranges::any_of(AllLive(), [&](const StoreItem* other) {
+        if (other == this || other->sold ||
+            std::ranges::none_of(other->shoppers, [&](const Ref<Player>& one) { return one.Get() == &shopper; }))
+            return false;
+        const float theirs = (at - other->Position()).LengthSquared();
+        // Halfway between two, the one to the left.
+        return theirs < own || (theirs == own && other->Position().x < Position().x);
+    });
 }
 
 void StoreItem::RequestPurchase(Player& shopper) {
@@ -163,6 +182,7 @@ void StoreItem::OnTriggerStay(Collider& other) {
     const Ref<Player> player = ShopperOf(other);
     if (!player || sold || !HasOffer()) return;
     if (EnemyIsNear() || player->IsInState("Dead")) return RemoveShopper(player);
+    if (NearerStandServes(*player)) return RemoveShopper(player);
     AddUnique(shoppers, player);
     if (player->IsLocal()) prompt.Show(Object(), *player, overheadPromptHeight);
     ToggleItemInfo();

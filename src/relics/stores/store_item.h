@@ -144,6 +144,9 @@ private:
     bool EnemyIsNear() const;
     Ref<Player> ShopperOf(const Collider& collider) const;
     void ServeShoppers();
+    // Whether another stand that serves `shopper` stands nearer: between two stands a shopper is at the nearer alone,
+    // which shows its prompt and its wares' words and takes the press, so that one press buys one offer.
+    bool NearerStandServes(const Player& shopper) const;
     void RequestPurchase(Player& shopper);
     Routine HideSelf();
     Routine ShowSelf();
