@@ -109,12 +109,21 @@ void TitleScreen::Bind(Fields& f) {
 }
 
 void TitleScreen::Awake() {
+    instance = this;
     ApplyLanguage();
     FindParts();
     RegisterTexts();
     ConnectButtons();
     Find<Text>("BGImage/ExtraInfo/Version")->SetText(Platform::Version());
     if (GameScreens::gameUI) GameScreens::gameUI->SwitchingLanguages = false;
+}
+
+std::vector<const SceneObject*> TitleScreen::KeptInSight() const {
+    std::vector<const SceneObject*> parts{startPrompt.Get(), titleMenu.Get(), TwoPlayerButton.Get(),
+                                          controlXBOXBg.Get(), controlPSBg.Get()};
+    for (const char* path : {"Logo", "UserSettingsButton", "BGImage/ExtraInfo"}) parts.push_back(Find(path).Get());
+    std::erase(parts, nullptr);
+    return parts;
 }
 
 void TitleScreen::FindParts() {

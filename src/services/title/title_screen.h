@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -20,6 +22,11 @@ public:
 
     // The saved language or, before there are any settings, the device's.
     static void ApplyLanguage();
+    // The title on the screen, if one is.
+    static Ref<TitleScreen> Instance() { return instance; }
+
+    // What of the title a notice over it leaves in sight: the logo, the prompt, the menus' buttons and the corners'.
+    std::vector<const SceneObject*> KeptInSight() const;
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -40,6 +47,8 @@ public:
     bool showControllerIcon = true;
 
 private:
+    static inline Ref<TitleScreen> instance;
+
     void FindParts();
     void RegisterTexts();
     void ConnectButtons();
