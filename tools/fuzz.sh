@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers under tests/fuzz and runs them side by side, each from its seeds in tests/fuzz/seeds/ if it has any.
 #   tools/fuzz.sh [SECONDS [NAME...]]    20 seconds and every fuzzer by default; PRESET=sanitize also checks the game
-# What a fuzzer finds is kept in build*/fuzz-findings/, with its log.
+# What a fuzzer finds is kept in a folder of the run's own under build*/fuzz-findings/, with its log, so that two runs
+# that share a build folder leave each other's findings be.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -22,10 +23,9 @@ if ! tools/prepare.sh "$preset" "${fuzzers[@]}" > "$work/build.log" 2>&1; then
     exit 1
 fi
 
-findings=$folder/fuzz-findings
+mkdir -p "$folder/fuzz-findings"
+findings=$(mktemp -d "$folder/fuzz-findings/$(date +%Y%m%d-%H%M%S)-XXXX")
 pids=()
-rm -rf "$findings"
-mkdir -p "$findings"
 for fuzzer in "${fuzzers[@]}"; do
     mkdir -p "$work/$fuzzer"
     seeds=tests/fuzz/seeds/${fuzzer%_fuzzer}
@@ -47,4 +47,6 @@ for i in "${!fuzzers[@]}"; do
         grep -E 'ERROR|SUMMARY|broken|Base64' "$findings/$fuzzer.log" | head -20
     fi
 done
+# A run that found nothing leaves nothing behind.
+[ "$found" = 1 ] || rmdir "$findings"
 exit "$found"
