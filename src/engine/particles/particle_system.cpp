@@ -10,6 +10,7 @@
 #include "engine/render/live_list.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
@@ -75,7 +76,14 @@ std::vector<Ref<ParticleSystem>>& AskedForPools() {
 
 ParticleSystem::ParticleSystem() {
     material = Material::Unlit();
-    SetSortingLayer("Effect");
+    // Found once, as the layers are read once.
+    static const SortingLayerId effect = SortingLayerId::Named("Effect").value_or(SortingLayerId());
+    SetSortingLayer(effect);
+}
+
+const Curve& ParticleSystem::FadingOut() {
+    static const Curve fadingOut({{0.7f, 1.0f}, {1.0f, 0.0f}});
+    return fadingOut;
 }
 
 ParticleSystem::~ParticleSystem() {

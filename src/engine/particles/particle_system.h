@@ -307,6 +307,9 @@ public:
     static constexpr bool wakesFirst = true;
 
     ParticleSystem();
+    // What `fade` is unless a template says otherwise: the last 30% of a life fades out. Its keys are made once and
+    // shared by every system, which is made with every shot's trail.
+    static const Curve& FadingOut();
     ~ParticleSystem() override;
 
     void Bind(Fields& f) override;
@@ -529,11 +532,11 @@ private:
     mutable Vec2 placedLow, placedHigh;
 
 public:
-    Gradient tint;                                     // Times the colour.
-    Curve fade = Curve({{0.7f, 1.0f}, {1.0f, 0.0f}});  // Times the opacity.
-    int row = -1;                                      // Of the sheet; below 0 each particle picks one.
-    bool randomFlip = false;                           // Half of them are mirrored.
-    bool turnWithEmitter = false;                      // The emitter's angle in the world is added to `rotation`.
+    Gradient tint;                 // Times the colour.
+    Curve fade = FadingOut();      // Times the opacity.
+    int row = -1;                  // Of the sheet; below 0 each particle picks one.
+    bool randomFlip = false;       // Half of them are mirrored.
+    bool turnWithEmitter = false;  // The emitter's angle in the world is added to `rotation`.
     // What only a start reads, in the room left on the line.
     bool autoPlay = true;  // Plays whenever it is enabled.
     bool prewarm = false;  // A loop starts as if it had been playing all along.
