@@ -45,6 +45,7 @@
 #include "ui/hud/stage_title.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/menus/notices.h"
+#include "ui/menus/saved_files_notice.h"
 #include "ui/options/options_menu.h"
 
 REGISTER_COMPONENT(ClearOfHud);
@@ -383,6 +384,10 @@ std::vector<Rect> ClearOfHud::EdgeBoxes(Reckoned reckoned) {
     if (const Ref<GlobalDialog> notice = GlobalDialog::Instance(); notice && notice->Showing()) {
         const std::optional<Rect> area = ShownArea(&notice->Object(), reckoned);
         if (const std::optional<Rect> seen = area ? OnTheScreen(*area) : std::nullopt) boxes.push_back(*seen);
+    }
+    // So does a notice of the saved files, which stands in the timed notice's place meanwhile.
+    if (const Ref<SavedFilesNotice> saves = SavedFilesNotice::Instance()) {
+        if (const std::optional<Rect> area = saves->Area()) boxes.push_back(*area);
     }
     // So do the notice of play, as the count of a combo's blows while it goes on, and the combo's call once it is
     // over, just below the boss's bar.

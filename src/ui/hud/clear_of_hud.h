@@ -70,8 +70,8 @@ public:
     // Whether it covers anything, as ShownArea finds, without working out what.
     static bool Shows(const SceneObject* root, Reckoned reckoned = Reckoned::asShown);
     // What the interface of play shows along the screen's edges, in screen pixels: the bar of arcana slots, the
-    // players' panels, the money, the bosses' bars, the corner buttons and a timed notice while it shows; and the
-    // on-screen stick and buttons.
+    // players' panels, the money, the bosses' bars, the corner buttons and a timed notice or one of the saved files
+    // while it shows; and the on-screen stick and buttons.
     static std::vector<Rect> EdgeBoxes(Reckoned reckoned = Reckoned::asShown);
     // What the teleporters and exits are kept clear of: those, and the corner map, behind which a way is as hidden as
     // under a bar, though the camera frames a player or a boss through it. From EdgeBoxes as they stand, where the

@@ -67,6 +67,8 @@ std::vector<Rect> SavedFilesNotice::KeptInSight() {
         return boxes;
     }
     boxes = ClearOfHud::WayBoxes(ClearOfHud::EdgeBoxes());
+    // Less the notice itself, which the camera keeps the players and bosses out from under.
+    if (const std::optional<Rect> own = instance ? instance->Area() : std::nullopt) std::erase(boxes, *own);
     for (const ClearOfHud::Disc& disc : ClearOfHud::OnScreenControls())
         boxes.push_back(Rect::FromCenter(disc.center, Vec2(2 * disc.radius, 2 * disc.radius)));
     return boxes;
