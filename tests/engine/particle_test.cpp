@@ -1086,10 +1086,10 @@ TEST(Particles, AFlipBookPaintsEachStepOfABurstAsItsParticleIsDrawn) {
         EXPECT_EQ(&second[second.size() - 1]->GetTexture(), &page);
         DrawList painting;
         painting.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
-        book->Paint(1, painting);
+        book->Paint(0, painting);
         painting.EndSection();
         const std::vector<DrawList::Vertex> painted = painting.Corners();
-        ASSERT_EQ(painted.size(), 4 * (frames.size() + second.size()));
+        ASSERT_EQ(painted.size(), 4 * frames.size());
 
         // Corners by their texels, which tell them apart however a quad is wound.
         const auto byTexel = [](std::vector<DrawList::Vertex> corners) {
@@ -1134,8 +1134,8 @@ TEST(Particles, AFlipBookPaintsEachStepOfABurstAsItsParticleIsDrawn) {
     }
 }
 
-// A burst's rows share a page while they stand no taller on it than every device takes, the rest on pages of their own;
-// a row that would stand taller alone takes a page twice as wide, and one too large for that is not drawn ahead.
+// A burst's rows share a page while they stand no taller on it than one is painted at, the rest on pages of their own;
+// a row taller than every device takes alone takes a page twice as wide, and one too large for that is not drawn ahead.
 TEST(Particles, AFlipBooksRowsShareAPageNoLargerThanEveryDeviceTakes) {
     MakeObjectWith<Camera>();
     struct Case {
@@ -1144,7 +1144,7 @@ TEST(Particles, AFlipBooksRowsShareAPageNoLargerThanEveryDeviceTakes) {
         bool wide;
     };
     for (const auto& [lifetime, radius, pages, wide] :
-         {Case{0.5f, 1, 1, false}, Case{1.5f, 2.5f, 2, false}, Case{1.5f, 3, 3, false}, Case{3, 3, 3, true},
+         {Case{0.5f, 1, 1, false}, Case{1.5f, 2, 2, false}, Case{1.5f, 3, 3, false}, Case{3, 3, 3, true},
           Case{6, 4, 0, false}}) {
         const auto drawn = MakeEffect(Format(R"("sprite": "Effects/Particles/Flame", "rowBySize": true,
             "autoPlay": false, "radius": {}, "thickness": 0, "speed": 0, "lifetime": {}, "fade": 1)",
@@ -1237,6 +1237,7 @@ TEST(Particles, AWarmUpDrawnAheadPaintsEachStepOfItsParticlesInTheirShades) {
     DrawList painting;
     painting.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
     book->Paint(0, painting);
+    book->Paint(1, painting);
     painting.EndSection();
     const std::vector<DrawList::Vertex> painted = painting.Corners();
 

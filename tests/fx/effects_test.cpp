@@ -780,18 +780,27 @@ TEST_F(Effects, ABlastPlaysTheFramesOfItsKindAtTheArtsPixelSize) {
 }
 
 // The blasts that a Fire floor's foes throw, the flame rogue's dash's the largest, are drawn ahead with the floor
-// within the pages' budget: each plays as frames, and throws none of its flames and embers itself.
+// within the pages' budget: each plays as frames, and throws none of its flames and embers itself. Drawn together,
+// the kinds share pages, so that blasts of different kinds shown one after another draw from one picture.
 TEST_F(Effects, EveryBlastOfAFireFloorsFoesPlaysFramesDrawnAhead) {
     FireExplosion::SpawnExplosion({0, 0}, 0.5f, 0.5f, 10, 5);
     FireExplosion::DrawAhead();
-    for (const auto& [scale, size, primary, secondary] :
-         {std::tuple{2.0f, 1.0f, 40, 50}, {1.0f, 1.0f, 15, 25}, {1.0f, 1.0f, 40, 40}, {0.25f, 0.5f, 6, 8}}) {
+    const std::tuple<float, float, int, int> kinds[] = {
+        {2.0f, 1.0f, 40, 50}, {1.0f, 1.0f, 15, 25}, {1.0f, 1.0f, 40, 40}, {0.25f, 0.5f, 6, 8},
+        {0.5f, 0.5f, 4, 4},   {0.5f, 0.5f, 8, 8},   {0.5f, 0.5f, 15, 15}, {1.0f, 1.0f, 15, 15}};
+    std::set<const Texture*> pages;
+    for (const auto& [scale, size, primary, secondary] : kinds) {
         FireExplosion::SpawnExplosion({3, 0}, scale, size, primary, secondary);
         const Ref<FireExplosion> blast = FireExplosion::currentExplosion;
         ASSERT_TRUE(blast);
         for (const char* part : {"Fireball", "FirePrimaryBlast", "FireSecondaryBlast"})
             EXPECT_EQ(blast->Find<ParticleSystem>(part)->ParticleCount(), 0) << part << " at scale " << scale;
+        const Ref<ParticleSystem> frames = blast->Find<ParticleSystem>("FireBlastFrames");
+        const ParticleValues shown = frames->Particles().Values();
+        const auto row = static_cast<size_t>(shown.row[frames->ParticleCount() - 1]);
+        pages.insert(&frames->sprite.rows[row][0]->GetTexture());
     }
+    EXPECT_LE(pages.size(), std::size(kinds) / 2);
 }
 
 // What a player's cast or shot sets off gives way over a boss, and the same pooled blast handed to a foe does not; a

@@ -25,9 +25,10 @@ namespace {
 
 constexpr float pixelsPerUnit = Sprite::defaultPixelsPerUnit;
 // Pages no wider than this, each frame of a row after the last on a shelf as high as the tallest on it. A book's rows
-// share a page while they stand no taller than `largestSide` on it; a row that would stand taller alone takes a page
-// that wide, and none is larger than that either way, the largest picture that every device takes.
-constexpr int pageWidth = 1024, largestSide = 2048;
+// share a page while they stand no taller than `sharedHeight` on it, which the device paints in one quiet frame as it
+// paints the largest row alone; a row that would stand taller than `largestSide` alone takes a page that wide, and
+// none is larger than that either way, the largest picture that every device takes.
+constexpr int pageWidth = 1024, sharedHeight = 1280, largestSide = 2048;
 
 // Whether what placing and drawing make of a system's particles follows from their frame, place, mirroring and shade
 // alone: upright, unscaled and unlit, blended as any picture is.
@@ -88,6 +89,8 @@ struct FlipBook::Page {
     std::vector<Laid> laid;
     // The shade of each laid, where they are not all white, as a warm-up's are.
     std::vector<Color> shades;
+    // Where each row's laid end: the page is painted a row at a time.
+    std::vector<size_t> rowEnds;
 
     void Lay(const Sprite* sprite, Vec2 pivot, bool mirrored, Color shade) {
         auto found = std::ranges::find(sprites, sprite);
@@ -99,13 +102,15 @@ struct FlipBook::Page {
         laid.push_back({pivot, static_cast<uint16_t>(found - sprites.begin()), mirrored});
     }
 
-    static void Paint(const void* source, DrawList& list) {
+    static void Paint(const void* source, int row, DrawList& list) {
         const auto& page = *static_cast<const Page*>(source);
         const Material& unlit = Material::Unlit();
-        for (const Laid& each : page.laid) {
+        const auto r = static_cast<size_t>(row);
+        for (size_t i = r == 0 ? 0 : page.rowEnds[r - 1]; i < page.rowEnds[r]; ++i) {
+            const Laid& each = page.laid[i];
             const float across = each.mirrored ? -pixelsPerUnit : pixelsPerUnit;
             list.AddSprite(*page.sprites[each.sprite], {each.pivot, {across, 0.0f}, {0.0f, pixelsPerUnit}},
-                           page.shades.empty() ? Color::White : page.shades[&each - page.laid.data()], unlit);
+                           page.shades.empty() ? Color::White : page.shades[i], unlit);
         }
     }
 };
@@ -113,7 +118,11 @@ struct FlipBook::Page {
 FlipBook::FlipBook() = default;
 FlipBook::~FlipBook() = default;
 
-void FlipBook::Paint(size_t row, DrawList& list) const { Page::Paint(pageQuads[pageOfRow[row]].get(), list); }
+void FlipBook::Paint(size_t row, DrawList& list) const {
+    // Its place among the rows on its page, which follow one another.
+    const auto first = static_cast<size_t>(std::ranges::find(pageOfRow, pageOfRow[row]) - pageOfRow.begin());
+    Page::Paint(pageQuads[pageOfRow[row]].get(), static_cast<int>(row - first), list);
+}
 
 size_t FlipBook::PixelCount() const {
     size_t count = 0;
@@ -202,8 +211,8 @@ bool FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
     if (shelves.height > largestSide) return false;
     const auto& [spots, width, height] = shelves;
     auto page = std::make_unique<Page>();
-    auto& picture = pages.emplace_back(
-        std::make_unique<Texture>(width, height, Texture::Painter{&Page::Paint, page.get(), fewColours}));
+    auto& picture = pages.emplace_back(std::make_unique<Texture>(
+        width, height, Texture::Painter{&Page::Paint, page.get(), fewColours, static_cast<int>(rows.size())}));
     size_t spot = 0;
     // The sheet's rows so far and these after them, made into a sheet again as they are laid.
     std::vector<std::vector<const Sprite*>> sheetRows;
@@ -240,6 +249,7 @@ bool FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
             sprite.SetHasPalettePixels(false);
             row.push_back(&sprite);
         }
+        page->rowEnds.push_back(page->laid.size());
     }
     sheet = ParticleSheet(sheetRows);
     page->laid.shrink_to_fit();
@@ -248,9 +258,18 @@ bool FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
     return true;
 }
 
+FlipBook::Maker::Maker() = default;
+FlipBook::Maker::~Maker() = default;
+
 std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows, std::optional<uint64_t> seed) {
+    Maker maker;
+    if (!maker.Add(bursts, rows, seed)) return nullptr;
+    return maker.Finish();
+}
+
+bool FlipBook::Maker::Add(std::span<const Burst> bursts, int rows, std::optional<uint64_t> seed) {
     for (const Burst& burst : bursts) {
-        if (!burst.system || !DrawnAsTheyAre(*burst.system) || !NoPaletteColours(*burst.system)) return nullptr;
+        if (!burst.system || !DrawnAsTheyAre(*burst.system) || !NoPaletteColours(*burst.system)) return false;
     }
     std::vector<Rng> own;
     if (seed) {
@@ -259,12 +278,9 @@ std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows
             bursts[b].system->rng = Rng(*seed * 0x9e3779b97f4a7c15u + b + 1);
         }
     }
-    std::unique_ptr<FlipBook> book(new FlipBook);
-    const int name = madeBooks++;
     std::vector<uint8_t> living;
     std::vector<ParticleSystem*> systems;
     for (const Burst& burst : bursts) systems.push_back(burst.system);
-    std::vector<std::vector<Frame>> made;
     for (int r = 0; r < rows; ++r) {
         std::vector<Vec2> origins;
         for (const Burst& burst : bursts) {
@@ -281,12 +297,18 @@ std::unique_ptr<FlipBook> FlipBook::Make(std::span<const Burst> bursts, int rows
         for (const Burst& burst : bursts) burst.system->Clear(ParticleSystem::Children::Skip);
     }
     for (size_t b = 0; b < own.size(); ++b) bursts[b].system->rng = own[b];
+    return true;
+}
+
+std::unique_ptr<FlipBook> FlipBook::Maker::Finish() {
+    std::unique_ptr<FlipBook> book(new FlipBook);
+    const int name = madeBooks++;
     // As many rows on a page as fit, so that bursts of one book draw one after another with no change of picture.
     const std::span<const std::vector<Frame>> recorded = made;
     book->ReserveFrames(recorded);
     for (size_t first = 0; first < made.size();) {
         size_t end = first + 1;
-        while (end < made.size() && Shelve(recorded.subspan(first, end + 1 - first), pageWidth).height <= largestSide)
+        while (end < made.size() && Shelve(recorded.subspan(first, end + 1 - first), pageWidth).height <= sharedHeight)
             ++end;
         if (!book->AddPage(recorded.subspan(first, end - first), name, true)) return nullptr;
         first = end;

@@ -22,8 +22,9 @@ class Texture;
 // each would show after each step of a frame, their particles laid over one another in the order in which they are
 // drawn, in pictures at the art's own pixel size. One particle that plays the frames over its life then shows the
 // whole burst where dozens did, each row of the sheet another burst from the systems' own numbers. The rows share a
-// page as far as they stand no taller than 2048 pixels on it, the largest picture that every device takes, so that the
-// bursts of a book draw one after another with no change of picture. The graphics device paints each page itself, from
+// page 1024 pixels across as far as they stand no taller than 1280 on it, which the device paints in one quiet frame,
+// so that the bursts of a book draw one after another with no change of picture; no page is larger than 2048 pixels a
+// side, the largest picture that every device takes. The graphics device paints each page itself, from
 // the particles' own sprites blended as it blends them in the world, so the pages hold no pixels of their own here.
 //
 // Only a burst of unlit sprites that are drawn as they are, unscaled, upright, of one white shade that never fades and
@@ -42,6 +43,9 @@ public:
     // systems draw from numbers of their own that it gives, the same wherever and whenever the book is made, and their
     // own numbers are left as they were.
     static std::unique_ptr<FlipBook> Make(std::span<const Burst> bursts, int rows, std::optional<uint64_t> seed = {});
+    // Bursts of several kinds in one book, so that their rows share pages: each kind added as Make draws it, from the
+    // systems as they stand when it is added, its rows after those of the kinds before it.
+    class Maker;
     // Particles as a system's warm-up left them, and where its emitter stood.
     struct Start {
         const ParticleList* particles;
@@ -62,8 +66,8 @@ public:
     size_t PixelCount() const;
     // Tells the graphics device that its pages are to be drawn, so that it paints them in quiet frames ahead.
     void ExpectDrawing() const;
-    // Adds the quads that a row's page is painted with to a list whose units are the page's pixels, from its bottom
-    // left, as the device paints it: those of every row on it, in the order of the rows.
+    // Adds the quads that paint a row's frames on its page to a list whose units are the page's pixels, from its
+    // bottom left, as the device paints them, a row at a time.
     void Paint(size_t row, DrawList& list) const;
 
 private:
@@ -93,4 +97,17 @@ private:
     std::vector<Sprite> frames;
     ParticleSheet sheet;
     std::vector<float> lifetimes;
+};
+
+class FlipBook::Maker {
+public:
+    Maker();
+    ~Maker();
+    // False, and no row drawn, where Make would give null for these systems.
+    bool Add(std::span<const Burst> bursts, int rows, std::optional<uint64_t> seed = {});
+    // A book of every row added, in the order added; null where a row is too large for a page.
+    std::unique_ptr<FlipBook> Finish();
+
+private:
+    std::vector<std::vector<Frame>> made;
 };

@@ -191,7 +191,7 @@ struct Mesh::ChunkPicture {
         origin = {bounds.x, bounds.Max().y - chunkSide};
     }
 
-    static void Paint(const void* source, DrawList& list) {
+    static void Paint(const void* source, int, DrawList& list) {
         const auto& picture = *static_cast<const ChunkPicture*>(source);
         const Mesh& mesh = *picture.mesh;
         const Chunk& chunk = mesh.chunks[picture.chunk];

@@ -33,15 +33,18 @@ public:
     // A transparent texture.
     Texture(int width, int height, Format format = Format::Rgba);
     // A picture that the graphics device paints itself, once, rather than copying it from memory: `paint` adds the
-    // quads that make it to a list whose units are the picture's pixels, from its bottom left, in the order of
-    // painting; `source` is handed to it. Its rows are then from the top down, as every texture's. It holds no pixels
-    // here, and is only for drawing.
+    // quads that make a part of it to a list whose units are the picture's pixels, from its bottom left, in the order
+    // of painting; `source` is handed to it. Its rows are then from the top down, as every texture's. It holds no
+    // pixels here, and is only for drawing.
     struct Painter {
-        void (*paint)(const void* source, DrawList& list) = nullptr;
+        void (*paint)(const void* source, int part, DrawList& list) = nullptr;
         const void* source = nullptr;
         // Painted from pictures of few colours, drawn as they are: the device may keep the picture as half a byte a
         // pixel, the number of its colour among the few, where it finds no more than 16 of them.
         bool fewColours = false;
+        // The parts that it is painted in, one after another, each over those before: a large picture's quads are
+        // then never all in one list, which the device keeps room for once it has taken so many.
+        int parts = 1;
     };
     Texture(int width, int height, Painter painter);
     ~Texture();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -63,6 +64,13 @@ constexpr BlastKind drawnAhead[] = {{1.0f, 1.0f, 15, 25}, {0.5f, 0.5f, 4, 4},   
                                     {0.5f, 0.5f, 15, 15}, {1.0f, 1.0f, 40, 40}, {0.25f, 0.5f, 6, 8},
                                     {0.5f, 0.5f, 10, 5},  {1.0f, 1.0f, 15, 15}, {2.0f, 1.0f, 40, 50}};
 
+// Blasts of a kind look alike but for these rows, each drawn from the kind's own numbers, and their flips.
+constexpr int rowsOfAKind = 3;
+// The pages' pixels that the kinds may take in all, some 4 MB on the device at half a byte a pixel: a crowd's usual
+// blasts take a few hundred thousand each, those drawn ahead 6.2 million (the flame rogue's 3.3), and a kind that would
+// take more than is left blasts by its particles, as before.
+constexpr size_t mostPixels = 8'000'000;
+
 // The numbers that a kind's frames are drawn from: the same whichever blast of the pool draws them, and whenever.
 uint64_t SeedOf(const BlastKind& kind) {
     const auto& [scale, size, primary, secondary] = kind;
@@ -76,8 +84,10 @@ uint64_t SeedOf(const BlastKind& kind) {
 }  // namespace
 
 struct FireExplosion::Frames {
-    std::unique_ptr<FlipBook> book;
-    int firstRow = 0;
+    // Shared by the kinds drawn ahead together, whose rows lie on its pages one kind after another.
+    std::shared_ptr<const FlipBook> book;
+    int firstRow = 0;  // In the sheet of every kind's.
+    int bookRow = 0;   // In the book's own.
 };
 
 // The kinds drawn so far, each with its frames or none where they could not be drawn, and the pages' pixels that
@@ -90,6 +100,24 @@ struct FireExplosion::DrawnKinds {
     std::vector<std::vector<const Sprite*>> frames;
     ParticleSheet rows;
     bool drawnAhead = false;
+
+    // Keeps the frames of these kinds, drawn one after another into one book, where the pages' pixels allow: false,
+    // and none kept, where they would take more than is left.
+    bool Keep(std::span<const BlastKind> drawnKinds, std::unique_ptr<FlipBook> made) {
+        if (!made || pixels + made->PixelCount() > mostPixels) return false;
+        pixels += made->PixelCount();
+        const std::shared_ptr<const FlipBook> book = std::move(made);
+        for (size_t k = 0; k < drawnKinds.size(); ++k) {
+            const int bookRow = static_cast<int>(k) * rowsOfAKind;
+            kinds[drawnKinds[k]] = {book, static_cast<int>(frames.size()), bookRow};
+            for (int r = bookRow; r < bookRow + rowsOfAKind; ++r) {
+                const SheetRow& row = book->Sheet().rows[static_cast<size_t>(r)];
+                frames.emplace_back(row.begin(), row.end());
+            }
+        }
+        rows = ParticleSheet(frames);
+        return true;
+    }
 };
 
 FireExplosion::DrawnKinds& FireExplosion::Drawn() {
@@ -124,16 +152,47 @@ void FireExplosion::Awake() {
 }
 
 void FireExplosion::DrawAhead() {
-    if (!drawer || std::exchange(Drawn().drawnAhead, true)) return;
+    DrawnKinds& drawn = Drawn();
+    if (!drawer || std::exchange(drawn.drawnAhead, true)) return;
     FireExplosion& blast = *drawer;
     blast.FindParts();
+    if (!blast.PartsHoldNone()) return;
     const Vec2 scale = blast.Object().LocalScale();
+    // All in one book, so that blasts of different kinds drawn one after another share its pages.
+    FlipBook::Maker maker;
+    std::vector<BlastKind> added;
     for (const auto& [blastScale, size, primary, secondary] : drawnAhead) {
         blast.Object().SetLocalScale(Vec3::One * blastScale);
-        // The device paints its pages in frames that take no other picture, before the first blast shows them.
-        if (const Frames* made = blast.FramesOf(size, primary, secondary)) made->book->ExpectDrawing();
+        const BlastKind kind{EmitterScaleOf(blast.Object()), size, primary, secondary};
+        if (drawn.kinds.contains(kind)) continue;
+        blast.ReadyParts(size);
+        const FlipBook::Burst bursts[] = {
+            {blast.fireball.Get(), 1}, {blast.primaryBlast.Get(), primary}, {blast.secondaryBlast.Get(), secondary}};
+        if (maker.Add(bursts, rowsOfAKind, SeedOf(kind))) added.push_back(kind);
+    }
+    if (!added.empty() && !drawn.Keep(added, maker.Finish())) {
+        // Past what the pages have left: each kind alone, while they have room.
+        for (const BlastKind& kind : added) {
+            blast.Object().SetLocalScale(Vec3::One * std::get<0>(kind));
+            blast.FramesOf(std::get<1>(kind), std::get<2>(kind), std::get<3>(kind));
+        }
     }
     blast.Object().SetLocalScale(scale);
+    // The device paints their pages in frames that take no other picture, before the first blast shows them.
+    for (const BlastKind& kind : added) {
+        if (const auto found = drawn.kinds.find(kind); found != drawn.kinds.end() && found->second.book)
+            found->second.book->ExpectDrawing();
+    }
+}
+
+bool FireExplosion::PartsHoldNone() const {
+    return fireball->ParticleCount() == 0 && primaryBlast->ParticleCount() == 0 && secondaryBlast->ParticleCount() == 0;
+}
+
+void FireExplosion::ReadyParts(float particleSizeModifier) {
+    primaryBlast->size = secondaryBlast->size = particleSizeModifier;
+    primaryBlast->speed = 2 * particleSizeModifier;
+    secondaryBlast->speed = 30 * particleSizeModifier;
 }
 
 void FireExplosion::FindParts() {
@@ -158,13 +217,13 @@ void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, in
     if (!std::exchange(seeded, true)) frames->DrawSeed();
     animator->Play("Explode", 0);
     if (const Frames* drawn = FramesOf(particleSizeModifier, primaryEmitCount, secondaryEmitCount)) {
-        const int row = Random::Looks().Range(0, static_cast<int>(drawn->book->Sheet().rows.size()));
+        const int row = Random::Looks().Range(0, rowsOfAKind);
         // Those of the last blasts, which may be of other kinds, play on in the rows that they took.
         if (frames->sprite.rows.size() != AllRows().rows.size()) frames->sprite = AllRows();
         frames->row = drawn->firstRow + row;
         // Its frames at their own pixel size, whatever the blast's scale.
         frames->size = 1.0f / EmitterScaleOf(Object());
-        frames->Emit(1, {.lifetime = drawn->book->Lifetime(static_cast<size_t>(row))});
+        frames->Emit(1, {.lifetime = drawn->book->Lifetime(static_cast<size_t>(drawn->bookRow + row))});
         return;
     }
     const auto blast = [&](ParticleSystem& emitter, float speed, int count) {
@@ -179,35 +238,21 @@ void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, in
 
 const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier, int primaryEmitCount,
                                                      int secondaryEmitCount) {
-    // Blasts of a kind look alike but for these rows, each drawn from the kind's own numbers, and their flips.
-    constexpr int rows = 3;
-    // The pages' pixels that the kinds may take in all, some 4 MB on the device at half a byte a pixel: a crowd's
-    // usual blasts take a few hundred thousand each, those drawn ahead 6.2 million (the flame rogue's 3.2), and a kind
-    // that would take more than is left blasts by its particles, as before.
-    constexpr size_t mostPixels = 8'000'000;
     DrawnKinds& drawn = Drawn();
     const BlastKind kind{EmitterScaleOf(Object()), particleSizeModifier, primaryEmitCount, secondaryEmitCount};
     if (const auto found = drawn.kinds.find(kind); found != drawn.kinds.end())
         return found->second.book ? &found->second : nullptr;
     // The parts are drawn ahead from where they hold no particle, as they never do once every kind has its frames.
-    if (fireball->ParticleCount() > 0 || primaryBlast->ParticleCount() > 0 || secondaryBlast->ParticleCount() > 0)
-        return nullptr;
-    primaryBlast->size = secondaryBlast->size = particleSizeModifier;
-    primaryBlast->speed = 2 * particleSizeModifier;
-    secondaryBlast->speed = 30 * particleSizeModifier;
+    if (!PartsHoldNone()) return nullptr;
+    ReadyParts(particleSizeModifier);
     const FlipBook::Burst bursts[] = {
         {fireball.Get(), 1}, {primaryBlast.Get(), primaryEmitCount}, {secondaryBlast.Get(), secondaryEmitCount}};
-    Frames& made = drawn.kinds[kind];
-    made.book = FlipBook::Make(bursts, rows, SeedOf(kind));
-    if (!made.book || drawn.pixels + made.book->PixelCount() > mostPixels) {
-        made.book = nullptr;
+    const BlastKind kinds[] = {kind};
+    if (!drawn.Keep(kinds, FlipBook::Make(bursts, rowsOfAKind, SeedOf(kind)))) {
+        drawn.kinds[kind] = {};
         return nullptr;
     }
-    drawn.pixels += made.book->PixelCount();
-    made.firstRow = static_cast<int>(drawn.frames.size());
-    for (const SheetRow& row : made.book->Sheet().rows) drawn.frames.emplace_back(row.begin(), row.end());
-    drawn.rows = ParticleSheet(drawn.frames);
-    return &made;
+    return &drawn.kinds[kind];
 }
 
 ParticleSheet& FireExplosion::AllRows() { return Drawn().rows; }

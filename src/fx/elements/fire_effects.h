@@ -42,6 +42,9 @@ public:
 private:
     void Explode(float particleSizeModifier, int primaryEmitCount, int secondaryEmitCount);
     void FindParts();
+    bool PartsHoldNone() const;
+    // Sets the parts' sizes and speeds for a blast of that size, as a blast thrown by them would take them.
+    void ReadyParts(float particleSizeModifier);
 
     static constexpr int defaultEmitCount = 15;
 

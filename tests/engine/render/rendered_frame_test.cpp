@@ -366,14 +366,16 @@ TEST_F(RenderedFrameTest, SpritesOfTwoPicturesInTurnLieInTheirOrderWhereverTheyM
 // copies of the textures that the last one drew, whose names were that one's.
 // A picture that the device paints from sprites of few colours, as a page of a blast's frames, is kept as the number of
 // each pixel's colour, painted ahead of its first draw or read back after: it shows what the picture kept at four bytes
-// a pixel shows, and one of more colours than half a byte tells apart is kept so.
+// a pixel shows, and one of more colours than half a byte tells apart is kept so. Painted in parts, each over those
+// before, it is what it is painted in one.
 TEST_F(RenderedFrameTest, APaintedPictureOfFewColoursShowsWhatItsWholeCopyShows) {
     struct Art {
         Texture pixels{32, 16};
         std::vector<Sprite> sprites;
-        static void Paint(const void* source, DrawList& list) {
+        int parts = 1;
+        static void Paint(const void* source, int part, DrawList& list) {
             const auto& art = *static_cast<const Art*>(source);
-            for (int i = 0; i < 12; ++i) {
+            for (int i = 12 * part / art.parts; i < 12 * (part + 1) / art.parts; ++i) {
                 const float across = i % 3 == 0 ? -16.0f : 16.0f;
                 const Vec2 at{4.0f + 3.0f * static_cast<float>(i), 6.0f + 5.0f * static_cast<float>(i % 4)};
                 list.AddSprite(art.sprites[static_cast<size_t>(i) % art.sprites.size()], {at, {across, 0}, {0, 16}},
@@ -398,8 +400,10 @@ TEST_F(RenderedFrameTest, APaintedPictureOfFewColoursShowsWhatItsWholeCopyShows)
         Shoot();
         const std::vector<uint8_t> empty(picture->Bytes().begin(), picture->Bytes().end());
         std::vector<std::vector<uint8_t>> shots;
-        for (const auto& [few, ahead] : {std::pair{false, true}, {true, true}, {true, false}}) {
-            Texture page(47, 24, Texture::Painter{&Art::Paint, &art, few});
+        for (const auto& [few, ahead, parts] :
+             {std::tuple{false, true, 1}, {true, true, 1}, {true, false, 1}, {true, true, 3}}) {
+            art.parts = parts;
+            Texture page(47, 24, Texture::Painter{&Art::Paint, &art, few, parts});
             Sprite whole{"Page", page, {0, 0, 47, 24}, {23, 12}};
             whole.SetHasPalettePixels(false);
             const auto quietFrames = [&](int most, bool untilNumbered) {
@@ -430,6 +434,7 @@ TEST_F(RenderedFrameTest, APaintedPictureOfFewColoursShowsWhatItsWholeCopyShows)
         EXPECT_FALSE(std::ranges::equal(shots[0], empty)) << colours;
         EXPECT_TRUE(std::ranges::equal(shots[0], shots[1])) << colours;
         EXPECT_TRUE(std::ranges::equal(shots[0], shots[2])) << colours;
+        EXPECT_TRUE(std::ranges::equal(shots[0], shots[3])) << colours;
     }
 }
 

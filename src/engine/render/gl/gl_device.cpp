@@ -189,7 +189,7 @@ bool GlDevice::WarmUpNext(const RenderFrame& frame) {
     const Step& step = warmUpOrder[warmedUp++];
     const CameraPass& pass = frame.Passes().front();
     static const Texture tallPicture(2, 3), oddPalette(3, 3),
-        numbers(3, 3, Texture::Painter{.paint = [](const void*, DrawList&) {}, .fewColours = true});
+        numbers(3, 3, Texture::Painter{.paint = [](const void*, int, DrawList&) {}, .fewColours = true});
     const DrawList::Batch quad{step.tall ? &tallPicture : &Texture::White(), nullptr, step.shading, 0, 1};
     const Rect whole{0, 0, Screen::Size().x, Screen::Size().y};
 
@@ -625,27 +625,31 @@ void GlDevice::PaintDraws(std::span<const PlannedDraw> sectionDraws, const Surfa
 void GlDevice::PaintPicture(const Texture& picture) {
     const float width = picture.Size().x, height = picture.Size().y;
     const Rect whole{0, 0, width, height};
-    pictureQuads.Clear();
-    pictureQuads.BeginSection(whole, 1);
-    picture.painter.paint(picture.painter.source, pictureQuads);
-    const DrawList::Section section = pictureQuads.EndSection();
-    for (const DrawList::Batch& batch : pictureQuads.Batches(section)) {
-        BindTexture(pictureUnit, *batch.texture);
-        HoldRowsOf(pictureQuads, batch);
-    }
-    Upload(pictureQuads);
-    ForgetPlannedDraws();
-    PlanDraws(pictureQuads, section, 1, true);
-    SendPlannedDraws();
     unsigned framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.deviceCopy.name, 0);
-    glViewport(0, 0, picture.Width(), picture.Height());
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // Turned upside down, so that its first row is its top.
-    PaintSection(section, {framebuffer, whole, {0, height, width, -height}}, whole);
+    for (int part = 0; part < picture.painter.parts; ++part) {
+        pictureQuads.Clear();
+        pictureQuads.BeginSection(whole, 1);
+        picture.painter.paint(picture.painter.source, part, pictureQuads);
+        const DrawList::Section section = pictureQuads.EndSection();
+        for (const DrawList::Batch& batch : pictureQuads.Batches(section)) {
+            BindTexture(pictureUnit, *batch.texture);
+            HoldRowsOf(pictureQuads, batch);
+        }
+        Upload(pictureQuads);
+        ForgetPlannedDraws();
+        PlanDraws(pictureQuads, section, 1, true);
+        SendPlannedDraws();
+        if (part == 0) {
+            glGenFramebuffers(1, &framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.deviceCopy.name, 0);
+            glViewport(0, 0, picture.Width(), picture.Height());
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        // Turned upside down, so that its first row is its top.
+        PaintSection(section, {framebuffer, whole, {0, height, width, -height}}, whole);
+    }
     // Read back, the picture is painted on this thread: only in a quiet frame.
     const bool numbered = picture.painter.fewColours && takingAhead && KeepColourNumbers(picture);
     // Painted in play, it is read back in a quiet frame.
