@@ -116,7 +116,8 @@ void Projectile::MeasureWallCollider() {
 
 void Projectile::OnEnable() {
     targetGroup = &Roster::enemies;
-    InitTimers();
+    // One used again times its flight from here; a new one from Start, which comes before any step of its flight.
+    if (HasStarted()) InitTimers();
 }
 
 // Timing the flight again replaces the timers held, which would otherwise run on unseen.
@@ -128,7 +129,7 @@ void Projectile::InitTimers() {
 
 void Projectile::Start() {
     if (parentObject && !parentEntity) parentEntity = parentObject->GetInParents<Entity>();
-    // The flight is timed from here, and not from OnEnable just before.
+    // A new one's flight is timed from here, once its creator has set it up.
     InitTimers();
     startAttackBoxDamageOverride = attackBox->damageOverride;
     UpdateCalculatedDamage(true);
