@@ -396,7 +396,7 @@ void ParticleSystem::SimulateAll() {
             if (!system.pooled || !system.running) return;
             for (const void* line :
                  {static_cast<const void*>(&system.material), static_cast<const void*>(&system.row),
-                  static_cast<const void*>(&system.pool), static_cast<const void*>(&system.pooledCount),
+                  static_cast<const void*>(&system.pool), static_cast<const void*>(&system.orbitStep),
                   static_cast<const void*>(&system.shape.offset), static_cast<const void*>(&system.hop),
                   static_cast<const void*>(&system.Object().ChildList())}) {
                 __builtin_prefetch(line);

@@ -484,11 +484,12 @@ private:
 
     // A frame reads a playing system in three walks, between which a crowded frame's other reads may have put it out of
     // the cache: its step, its bounds as the renderers are gathered, and its drawing. What each reads lies together:
-    // the state and the particles first, which all three read, and on their line what placing and drawing read of the
+    // the particles and the state first, which all three read, and on their line what placing and drawing read of the
     // sheet; then where the particles were placed, their tint and their fade, which drawing reads and placing in part;
     // the settings of a step on two lines of their own, then the growth, which placing alone reads, and what only a
     // birth reads after all of that, on the growth's line and three more. A step reads four lines of a system from its
     // state on, placing three and drawing three beside its material.
+    ParticleList particles;
     bool running = false, mustPrewarm = false, goesWhenSpent = false;
     bool isPool = false;  // It holds the particles of pooled systems, and emits none of its own.
     // With no particle of its own it is out of the renderers' index, which asks each of its own in every frame: a
@@ -510,11 +511,13 @@ public:
     bool rowBySize = false;
 
 private:
+    // How many of its particles live in its pool, which the pool's burials count down: with `running` and the list's
+    // count just before, all that IsPlaying reads, which an effect asks in every frame while its last particles live.
+    uint32_t pooledCount = 0;
     float time = 0.0f;
     float owed = 0.0f;  // The fraction of a particle that the rates have run up.
     // Where the emitter was when it last ran.
     std::optional<Vec2> lastOrigin;
-    ParticleList particles;
 
 public:
     // -- How they look: what placing and drawing read
@@ -583,10 +586,8 @@ public:
     Gradient color;  // Each takes the colour at a random place.
 
 private:
-    uint32_t pooledCount = 0;
     // Where it stood at the orbiting pool's step numbered `orbitStep`, which its particles there turn around: asked
-    // once a step, where its particles lie among the others of the pool. Beside the count that its pool's burials
-    // write.
+    // once a step, where its particles lie among the others of the pool.
     uint32_t orbitStep = 0;
     Vec2 orbitCenter;
 
