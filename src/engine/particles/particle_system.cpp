@@ -215,6 +215,7 @@ ParticleSystem& ParticleSystem::Nursery() {
     if (!home || !home->IsActiveAndEnabled()) home = nullptr, pooledCount = 0, Rouse();
     // What the game may change as a system plays is asked at every birth; the rest, once its pool is found.
     if (home && (home->material.givesWay != material.givesWay || home->SortingOrder() != SortingOrder() ||
+                 home->SortingLayerKey().Rank() != SortingLayerKey().Rank() ||
                  home->Object().GetLayer() != Object().GetLayer())) {
         // Its particles in the old pool live on there; until they have gone, its newborns stay with it.
         if (pooledCount > 0) return *this;
