@@ -50,7 +50,7 @@ Canvas::Canvas() { SetSortingLayer("UI"); }
 
 void Canvas::Bind(Fields& f) {
     Renderer::Bind(f);
-    f("space", space)("camera", camera)("overInterface", overInterface).Copied(fitted);
+    f("space", space)("camera", camera)("overInterface", overInterface)("upright", upright).Copied(fitted);
 }
 
 void Canvas::Awake() {
@@ -71,11 +71,29 @@ void Canvas::OnDisable() {
 
 void Canvas::OnParentChanged() { FitToScreen(); }
 
-float Canvas::ScreenScale() {
-    // Whole numbers keep pixel art even, and are worth a somewhat smaller interface.
+namespace {
+
+// Whole numbers keep pixel art even, and are worth a somewhat smaller interface.
+float WholeWhereItCan(float fit) {
     constexpr float leastShare = 0.78f;
-    const float fit = std::min(Screen::Size().x / referenceSize.x, Screen::Size().y / referenceSize.y);
     return std::floor(fit) >= fit * leastShare ? std::floor(fit) : fit;
+}
+
+}  // namespace
+
+float Canvas::ScreenScale() {
+    const Vec2 screen = Screen::Size();
+    // A screen held upright turns the least size, but keeps at least the width of a 4:3 screen as tall: as narrow as
+    // the least size across, its texts would show at little more than half their size.
+    const Vec2 least = screen.x < screen.y ? Vec2{uprightWidth, referenceSize.x} : referenceSize;
+    return WholeWhereItCan(std::min(screen.x / least.x, screen.y / least.y));
+}
+
+float Canvas::Scale() const {
+    const float scale = ScreenScale();
+    const Vec2 screen = Screen::Size();
+    if (screen.x >= screen.y || upright.x <= 0 || upright.y <= 0) return scale;
+    return std::min(scale, WholeWhereItCan(std::min(screen.x / upright.x, screen.y / upright.y)));
 }
 
 std::span<Canvas* const> Canvas::All() { return enabledCanvases; }
@@ -118,7 +136,7 @@ Vec2 Canvas::WorldToScreen(Vec2 point) const {
 }
 
 Rect Canvas::DefaultArea() const {
-    return IsOnScreen() ? Rect::FromCenter(Vec2::Zero, Screen::Size() / ScreenScale()) : Rect();
+    return IsOnScreen() ? Rect::FromCenter(Vec2::Zero, Screen::Size() / Root().Scale()) : Rect();
 }
 
 void Canvas::FitToScreen() {
@@ -127,7 +145,7 @@ void Canvas::FitToScreen() {
     // One that has been put inside another gives up the pose that it had on the screen.
     const Ref<SceneObject> parent = Object().Parent();
     const Vec2 position = fits ? Screen::Size() / 2 - (parent ? parent->Position() : Vec2::Zero) : Vec2::Zero;
-    const Vec2 scale = Vec2::One * (fits ? ScreenScale() : 1.0f);
+    const Vec2 scale = Vec2::One * (fits ? Scale() : 1.0f);
     if (Object().LocalPosition() != position) Object().SetLocalPosition(position);
     if (Object().LocalScale() != scale) Object().SetLocalScale(scale);
 }

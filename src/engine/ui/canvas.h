@@ -19,14 +19,17 @@ class SceneObject;
 // Draws the graphics of its object and all under it, parents first and siblings in order. Disabling it hides them and
 // takes them out of the pointer's reach.
 //
-// On the screen, a canvas is at least `referenceSize` units and is scaled so that a unit is a whole number of pixels
-// where it can be; the world positions of its objects are screen pixels. In the world, its Layout gives its size.
-// A canvas inside another is only a switch, unless its sorting order is not 0: then it is drawn in that order.
+// On the screen, a canvas is at least `referenceSize` units (upright, `uprightWidth` by `referenceSize.x`) and is
+// scaled so that a unit is a whole number of pixels where it can be; the world positions of its objects are screen
+// pixels. In the world, its Layout gives its size. A canvas inside another is only a switch, unless its sorting order
+// is not 0: then it is drawn in that order.
 class Canvas : public Renderer {
 public:
     NESTED_ENUM(Space, screen, world);
     static constexpr bool wakesFirst = true;
     static constexpr Vec2 referenceSize{426, 240};
+    // The least width of a screen canvas on a screen taller than wide, which is at least `referenceSize.x` tall.
+    static constexpr float uprightWidth = referenceSize.y * 4 / 3;
 
     Canvas();
     void Bind(Fields& f) override;
@@ -37,6 +40,9 @@ public:
 
     // Screen pixels to a unit of a screen canvas.
     static float ScreenScale();
+    // Screen pixels to a unit of this one, if it is a root on the screen: less than the others' where it shows whole
+    // only so.
+    float Scale() const;
     // The enabled canvases, oldest first.
     static std::span<Canvas* const> All();
 
@@ -64,6 +70,9 @@ public:
     // A world canvas that is drawn over the screen's canvases and what every camera shows, at the place where its
     // camera shows it: a card that must read whole over the interface, as a store stand's does.
     bool overInterface = false;
+    // The size that a screen canvas's content takes on a screen held upright, where the least size is narrower than
+    // across; wider than that, the canvas is scaled down, by the same rule, as far as shows it whole.
+    Vec2 upright;
 
 private:
     const Camera* PointerCamera() const;

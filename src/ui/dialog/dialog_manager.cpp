@@ -1,5 +1,7 @@
 #include "ui/dialog/dialog_manager.h"
 
+#include <algorithm>
+
 #include "core/assets/asset_lookup.h"
 #include "core/game_numbers.h"
 #include "core/language.h"
@@ -212,6 +214,7 @@ void DialogManager::Bind(Fields& f) {
 void DialogManager::Awake() {
     if (!instance) instance = this;
     overPanel = Find("OverPanel");
+    if (overPanel) panelWidth = Layout::Of(*overPanel).Size().x;
     dialogBoxBGImage = Find<Image>("OverPanel/BG");
     centerBackground = Find<Image>("OverPanel/CenterBackground");
     for (auto [side, name] : {std::pair(&left, "Left"), {&right, "Right"}}) {
@@ -288,6 +291,13 @@ void DialogManager::Update() {
     const bool touchChanged = std::exchange(wasTouch, OnTouchScreen()) != wasTouch;
     const InputDevice* device = ReadersDevice();
     if (std::exchange(shownFor, device) != device || touchChanged) RefreshForDevice();
+    // A screen held upright is narrower than the box, which keeps the margin at its sides that it has across.
+    if (overPanel) {
+        Layout& panel = Layout::Of(*overPanel);
+        const float room = Layout::AreaOf(Object()).width - 2 * sideMargin;
+        const float width = room > 0 ? std::min(panelWidth, room) : panelWidth;
+        if (panel.Size().x != width) panel.SetSize({width, panel.Size().y});
+    }
 }
 
 namespace {

@@ -141,6 +141,9 @@ private:
     static inline Ref<DialogManager> instance;
 
     Ref<SceneObject> overPanel;
+    // The box's width as laid out, and what it leaves at either side of the least screen across.
+    float panelWidth = 0;
+    static constexpr float sideMargin = 7;
     Ref<Image> dialogBoxBGImage, centerBackground;
     Side left, right;
     Ref<Text> nameText, messageText, optionsConfirmText, optionsCancelText, optionsTwoBtnText, btnNext, textClick;

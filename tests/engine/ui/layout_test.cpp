@@ -19,6 +19,7 @@
 #include "engine/base/data.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
+#include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/platform/gl_window.h"
 #include "engine/platform/screenshot.h"
@@ -58,6 +59,31 @@ TEST_F(LayoutTest, AnchorsHoldFromFourThirdsToUltraWide) {
         RunFrames(1);
         EXPECT_RECT(corner->WorldArea(), width - 128 * scale, height - 28 * scale, 120 * scale, 20 * scale);
         EXPECT_RECT(inner->WorldArea(), scale, 4 * scale, width - 4 * scale, height - 6 * scale);
+    }
+}
+
+// Held upright, the interface is laid out as on a 4:3 screen as wide, so that its texts read near their size across;
+// a screen whose content needs the least size across shows it whole at the scale that gives, and on a screen held
+// across nothing changes.
+TEST_F(LayoutTest, AnUprightScreenShowsTheInterfaceAsWideAsAFourThirdsOne) {
+    const Ref<SceneObject> wide = Instantiate("UI/Kit/Screen");
+    wide->Get<Canvas>()->upright = Canvas::referenceSize;
+    const Ref<Layout> corner = AddBox(R"({"anchor": "topRight", "at": [-8, -8], "size": [120, 20]})");
+    const Ref<Layout> whole = AddBox(R"({"anchor": "fill"})", wide.Get());
+    const struct {
+        int width, height;
+        float scale, wideScale;
+    } screens[] = {{720, 1280, 2, 720 / 426.0f}, {1080, 2340, 3, 2}, {768, 1024, 2, 768 / 426.0f},
+                   {1000, 1000, 2, 2},           {1280, 720, 3, 3},  {1024, 768, 2, 2}};
+    for (const auto& [width, height, scale, wideScale] : screens) {
+        SCOPED_TRACE(Format("{}x{}", width, height));
+        Screen::SetSize(width, height);
+        RunFrames(1);
+        EXPECT_NEAR(Canvas::ScreenScale(), scale, 0.01f);
+        EXPECT_RECT(corner->WorldArea(), width - 128 * scale, height - 28 * scale, 120 * scale, 20 * scale);
+        EXPECT_NEAR(wide->LocalScale().x, wideScale, 0.01f);
+        EXPECT_GE(whole->WorldArea().width / wideScale + 0.01f, Canvas::referenceSize.x);
+        EXPECT_GE(whole->WorldArea().height / wideScale + 0.01f, Canvas::referenceSize.y);
     }
 }
 

@@ -1,6 +1,6 @@
 // A look over every label on screen for what a player would wince at: a text key showing in place of its text, words
-// that run out of their box or under the glyph of a button beside them, or words in another script than the chosen
-// language's.
+// that run out of their box, under the glyph of a button beside them or past the screen's edge, or words in another
+// script than the chosen language's.
 
 #include <algorithm>
 #include <iostream>
@@ -14,6 +14,7 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/input/key_code.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -135,9 +136,21 @@ bool UnderAGlyph(const Text& text, const std::vector<Glyph>& glyphs) {
     });
 }
 
+// Words that the screen's edge cuts, by more than a pixel of rounding; a label wholly off the screen is put away there.
+bool CutByTheScreen(const Text& text) {
+    const auto words = ClearOfHud::ShownArea(&text.Object());
+    if (!words) return false;
+    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
+    const Vec2 from{std::max(words->x, screen.x), std::max(words->y, screen.y)};
+    const Vec2 to{std::min(words->Max().x, screen.Max().x), std::min(words->Max().y, screen.Max().y)};
+    const Vec2 seen = to - from;
+    return seen.x > 0 && seen.y > 0 && (seen.x < words->width - 1 || seen.y < words->height - 1);
+}
+
 }  // namespace
 
-// text-check [strict]: prints each label that shows a key, overflows its box, runs under a button's glyph, is written
+// text-check [strict]: prints each label that shows a key, overflows its box, runs under a button's glyph or off the
+// screen, is written
 // in another script than the language's or writes a decimal point where the language writes a comma; with strict, any
 // of them fails.
 PLAYTEST_COMMAND("text-check") {
@@ -170,6 +183,8 @@ PLAYTEST_COMMAND("text-check") {
             fault = "overflow";
         else if (UnderAGlyph(*text, *glyphsBeside))
             fault = "glyph";
+        else if (CutByTheScreen(*text))
+            fault = "cut";
         if (fault.empty()) continue;
         found.Add(Data::Map({{"fault", fault},
                              {"path", text->Object().Path()},
@@ -180,7 +195,7 @@ PLAYTEST_COMMAND("text-check") {
     std::cout << found.Json() << std::endl;
     if (strict && found.Size() > 0)
         throw ScriptFailure(
-            "{} labels show a key, spill out of their box or under a glyph, speak another script or mark decimals "
-            "wrongly",
+            "{} labels show a key, spill out of their box, under a glyph or off the screen, speak another script or "
+            "mark decimals wrongly",
             found.Size());
 }
