@@ -130,6 +130,36 @@ TEST_F(SceneTest, DestructionWaitsForTheFramesEndAndKeepsRefsAliveThroughItsHook
     EXPECT_TRUE(rescued);
 }
 
+// Each delayed destruction comes as its own time does, whatever waits beside it: one condemned while a later one waits,
+// one whose object went otherwise meanwhile, a component's.
+TEST_F(SceneTest, EachDelayedDestructionComesAsItsTimeDoes) {
+    const Ref<SceneObject> late = SceneObject::Create("Late"), soon = SceneObject::Create("Soon");
+    const Ref<SceneObject> goneBefore = SceneObject::Create("Gone before");
+    const Ref<StepCounter> part = MakeObjectWith<StepCounter>();
+    late->Destroy(1.0f);
+    goneBefore->Destroy(0.5f);
+    soon->Destroy(0.2f);
+    part->DestroyComponent(0.55f);
+    RunSeconds(0.1f);
+    goneBefore->DestroyNow();
+    EXPECT_TRUE(soon && late && part);
+
+    RunSeconds(0.2f);
+    EXPECT_FALSE(soon);
+    EXPECT_TRUE(late && part);
+    const Ref<SceneObject> early = SceneObject::Create("Early");
+    early->Destroy(0.05f);
+    RunSeconds(0.1f);
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(late && part);
+
+    RunSeconds(0.2f);
+    EXPECT_FALSE(part);
+    EXPECT_TRUE(late);
+    RunSeconds(0.5f);
+    EXPECT_FALSE(late);
+}
+
 // A hook that destroys another tree at once does so in the middle of this one's destruction, which then goes on with
 // the rest of its own.
 TEST_F(SceneTest, ATreeDestroyedFromAnotherTreesHookLeavesTheOtherWhole) {

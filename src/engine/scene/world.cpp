@@ -272,17 +272,39 @@ void World::RunList(List list) {
     }
 }
 
+bool World::Later(const Sentence& a, const Sentence& b) {
+    return a.time != b.time ? a.time > b.time : a.order > b.order;
+}
+
 void World::Condemn(SceneObject* object, Component* component, float delay) {
-    condemned.push_back({object, component, delay > 0.0f ? Time::Now() + delay : 0.0f});
+    if (!(delay > 0.0f)) return condemned.push_back({object, component, 0.0f, sentencesPassed++});
+    waiting.push_back({object, component, Time::Now() + delay, sentencesPassed++});
+    std::push_heap(waiting.begin(), waiting.end(), Later);
 }
 
 void World::DestroyCondemned() {
-    // Destroy hooks may add to the list.
-    for (size_t i = 0; i < condemned.size(); ++i) {
-        const Sentence sentence = condemned[i];
-        if (sentence.time > Time::Now()) continue;
-        if (sentence.object) DestroyNow(*sentence.object);
-        if (sentence.component) DestroyNow(*sentence.component);
+    // A crowd's fading trails and blasts keep a few hundred sentences waiting, which are read only as they fall due:
+    // each joins those due at once in the order in which they were all passed.
+    const float now = Time::Now();
+    size_t done = 0;
+    for (;;) {
+        const size_t joinedFrom = condemned.size();
+        while (!waiting.empty() && waiting.front().time <= now) {
+            std::pop_heap(waiting.begin(), waiting.end(), Later);
+            condemned.push_back(waiting.back());
+            waiting.pop_back();
+        }
+        if (joinedFrom < condemned.size()) {
+            std::sort(condemned.begin() + static_cast<ptrdiff_t>(done), condemned.end(),
+                      [](const Sentence& a, const Sentence& b) { return a.order < b.order; });
+        }
+        if (done == condemned.size()) break;
+        // Destroy hooks may add to the list.
+        for (; done < condemned.size(); ++done) {
+            const Sentence sentence = condemned[done];
+            if (sentence.object) DestroyNow(*sentence.object);
+            if (sentence.component) DestroyNow(*sentence.component);
+        }
     }
     std::erase_if(condemned, [](const Sentence& sentence) { return !sentence.object && !sentence.component; });
 }

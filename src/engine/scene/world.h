@@ -70,7 +70,10 @@ private:
         Ref<SceneObject> object;
         Ref<Component> component;
         float time;
+        uint64_t order;  // in which the sentences were passed
     };
+    // Whether a falls due after b.
+    static bool Later(const Sentence& a, const Sentence& b);
 
     static void PropagateActivity(SceneObject& object, std::vector<Component*>& affected);
     static void MarkDying(SceneObject& object);
@@ -90,6 +93,8 @@ private:
     uint8_t listsWithGaps = 0;  // A bit for each list in which some component is no longer live.
     // Listed components that stopped being live, or began to rest, since the last sweep.
     std::vector<Component*> leftLive;
-    std::vector<Sentence> condemned;
+    // Those due at once, in the order passed, and those that wait, in a heap by their time and order.
+    std::vector<Sentence> condemned, waiting;
+    uint64_t sentencesPassed = 0;
     std::vector<std::unique_ptr<Referable>> destroyed;
 };
