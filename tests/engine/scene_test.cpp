@@ -160,6 +160,43 @@ TEST_F(SceneTest, EachDelayedDestructionComesAsItsTimeDoes) {
     EXPECT_FALSE(late);
 }
 
+// The roots are listed in the order in which they came, whether the gaps that the gone left have been closed up yet,
+// and each that goes later leaves its own place.
+TEST_F(SceneTest, TheRootsKeepTheirOrderAndPlacesThroughGapsAndTheirClosingUp) {
+    std::vector<Ref<SceneObject>> made;
+    const auto names = [] {
+        std::string listed;
+        for (const Ref<SceneObject>& root : Scenes::Roots()) {
+            if (root->Name().size() == 1) listed += root->Name();
+        }
+        return listed;
+    };
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) made.push_back(SceneObject::Create(name));
+    const std::string before = names();
+    const auto without = [&](std::string_view gone) {
+        std::string kept = before;
+        for (const char name : gone) kept.erase(kept.find(name), 1);
+        return kept;
+    };
+
+    made[1]->Destroy();
+    RunFrames(1);
+    EXPECT_EQ(names(), without("b"));
+    made[6]->SetParent(made[7]);
+    made[0]->Destroy();
+    made[3]->Destroy();
+    RunFrames(1);
+    EXPECT_EQ(names(), without("abdg"));
+    made[6]->SetParent(nullptr);
+    made[4]->Destroy();
+    RunFrames(1);
+    EXPECT_EQ(names(), without("abdeg") + "g");
+    made[2]->Destroy();
+    made[7]->Destroy();
+    RunFrames(1);
+    EXPECT_EQ(names(), without("abcdegh") + "g");
+}
+
 // A hook that destroys another tree at once does so in the middle of this one's destruction, which then goes on with
 // the rest of its own.
 TEST_F(SceneTest, ATreeDestroyedFromAnotherTreesHookLeavesTheOtherWhole) {

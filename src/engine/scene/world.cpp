@@ -84,6 +84,7 @@ void World::AddRoot(SceneObject& object) {
 void World::RemoveRoot(SceneObject& object) {
     roots[object.rootIndex] = nullptr;
     firstRootGap = std::min(firstRootGap, object.rootIndex);
+    ++rootGaps;
 }
 
 std::vector<Component*> World::AllComponents(Inactive inactive) const {
@@ -430,14 +431,17 @@ void World::SweepLists() {
 void World::FreeDestroyed() {
     Scheduler::Sweep();
     SweepLists();
-    // Only the roots after the first that went move up: the floor's own, made first, stay where they are, and their
-    // objects are neither read nor written.
-    if (firstRootGap < roots.size()) {
+    // The roots close up only once a quarter of their places are gaps: each root after the first gap that moves up is
+    // told its new place, a line of its own, where a crowd's spent shots and blasts leave a few gaps in every frame
+    // before hundreds of roots. Only those after the first gap move: the floor's own, made first, stay where they are,
+    // and their objects are neither read nor written.
+    if (firstRootGap < roots.size() && rootGaps * 4 >= roots.size()) {
         const auto from = roots.begin() + static_cast<ptrdiff_t>(firstRootGap);
         roots.erase(std::remove(from, roots.end(), nullptr), roots.end());
         for (size_t i = firstRootGap; i < roots.size(); ++i) roots[i]->rootIndex = i;
+        firstRootGap = noGap;
+        rootGaps = 0;
     }
-    firstRootGap = noGap;
     // Moved out first, as a destructor may destroy something more. Freed in order, each turn asking for the lines of
     // one a few places on, most often a spent shot's object, which lies cold: an object's destruction reads all of its
     // lines, a component's its first few.

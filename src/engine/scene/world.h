@@ -39,7 +39,7 @@ public:
     void AdmitTogether(const std::vector<SceneObject*>& newRoots);
     void AddRoot(SceneObject& object);
     void RemoveRoot(SceneObject& object);
-    // In order of arrival. It has null entries until the frame's end.
+    // In order of arrival, with null entries where roots have gone: closed up at a frame's end once they are many.
     const std::vector<SceneObject*>& Roots() const { return roots; }
     std::vector<Component*> AllComponents(Inactive inactive) const;
     // Those of every object, inactive ones too, whose class has OnSceneLoaded.
@@ -87,6 +87,7 @@ private:
     // Where the first root that has gone since the last sweep stood.
     static constexpr size_t noGap = SIZE_MAX;
     size_t firstRootGap = noGap;
+    size_t rootGaps = 0;  // null entries among the roots
     // A component stays listed until the frame's end, so switching it off and on again keeps its place.
     std::vector<Entry> lists[ListCount];
     Gates gates{};
