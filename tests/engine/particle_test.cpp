@@ -902,7 +902,8 @@ TEST(Particles, APooledSystemsParticlesLiveAndDieAsItsOwnWould) {
 
 TEST(Particles, PooledParticlesCircleTheirOwnEmitters) {
     // Two pairs of twins, each pair on a way of its own, one of each pair pooled: the pool holds the particles of both,
-    // and each must circle its own emitter where that stands, as its twin's own do.
+    // and each must circle its own emitter where that stands, as its twin's own do. The second pair rides on objects
+    // that move them, as a twister's rings ride on their shot.
     const char* const fields =
         R"("rate": 30, "shape": "Circle", "radius": 0.5, "speed": [0, 2], "orbit": 540, "lifetime": [0.2, 0.5])";
     struct Pair {
@@ -910,11 +911,21 @@ TEST(Particles, PooledParticlesCircleTheirOwnEmitters) {
         Vec2 step;
     };
     std::vector<Pair> pairs;
-    for (const auto& [start, step, seed] :
-         {std::tuple(Vec2(-3, 0), Vec2(0.1f, 0.05f), 3), std::tuple(Vec2(4, 2), Vec2(-0.05f, 0.12f), 8)}) {
+    for (const auto& [start, step, seed, carried] :
+         {std::tuple(Vec2(-3, 0), Vec2(0.1f, 0.05f), 3, false), std::tuple(Vec2(4, 2), Vec2(-0.05f, 0.12f), 8, true)}) {
         Pair pair{MakeEffect(fields), MakeEffect(fields), step};
         pair.pooled->pooled = true;
-        for (const auto& effect : {pair.own, pair.pooled}) effect->SetSeed(seed), effect->Object().SetPosition(start);
+        for (const auto& effect : {pair.own, pair.pooled}) {
+            effect->SetSeed(seed);
+            if (!carried) {
+                effect->Object().SetPosition(start);
+                continue;
+            }
+            const Ref<SceneObject> carrier = SceneObject::Create("Carrier");
+            carrier->SetPosition(start);
+            effect->Object().SetParent(carrier.Get(), Keep::LocalPose);
+            effect->Object().SetLocalPosition(Vec2(0, -0.2f));
+        }
         pairs.push_back(pair);
     }
     const auto places = [](const ParticleList& list, std::vector<std::pair<float, float>>& into) {
@@ -923,7 +934,10 @@ TEST(Particles, PooledParticlesCircleTheirOwnEmitters) {
     };
     for (int frame = 0; frame < 60; ++frame) {
         for (const Pair& pair : pairs) {
-            for (const auto& effect : {pair.own, pair.pooled}) effect->Object().Translate(pair.step);
+            for (const auto& effect : {pair.own, pair.pooled}) {
+                const Ref<SceneObject> carrier = effect->Object().Parent();
+                (carrier ? *carrier : effect->Object()).Translate(pair.step);
+            }
         }
         RunFrames(1);
         std::vector<std::pair<float, float>> own, pooled;

@@ -13,6 +13,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world_place.h"
 
 // What a step works out for a particle, and its passes, each down lists that none of the others is, so that the
 // compiler asks no list whether it overlaps another before it works on several particles at once.
@@ -260,7 +261,9 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
         // Each turns around its own emitter, where that stands now, as its own system's step would have turned it. A
         // pool's emitters give birth in turn, so that its particles' owners change at nearly every one: where each
         // stands is asked once a step and kept with it, and read for each of its particles into a list, which the
-        // turn then reads four at a time.
+        // turn then reads four at a time. It is found from its parent's matrix, as its run finds it: a twister's rings
+        // ride on their shot, and the matrix of each, worked out for this alone, is mostly read by nothing else before
+        // the shot moves again.
         static uint32_t orbitSteps = 0;
         if (++orbitSteps == 0) ++orbitSteps;  // 0 is no step's: an emitter that has never been asked holds it.
         const uint32_t step = orbitSteps;
@@ -270,7 +273,8 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
         ParticleSystem* const* const owner = values.owner + first;
         for (size_t i = 0; i < moved; ++i) {
             ParticleSystem& emitter = *owner[i];
-            if (emitter.orbitStep != step) emitter.orbitStep = step, emitter.orbitCenter = emitter.Position();
+            if (emitter.orbitStep != step)
+                emitter.orbitStep = step, emitter.orbitCenter = PlaceWithoutMatrix(emitter.Object());
             around[i] = emitter.orbitCenter;
         }
         TurnAround(&position[0].x, &velocity[0].x, around, moved, turn);
