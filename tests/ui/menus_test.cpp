@@ -90,9 +90,10 @@ TEST_F(Menu, TheFloorSummaryScoresBothPlayersAndRewardsTheBetter) {
 
     LevelSummary& summary = *LevelSummary::Instance();
     summary.Activate("DevHub");
-    EXPECT_EQ(summary.Find<Text>("P1StatNumbers/ValueTotal")->GetText(), "465");
-    EXPECT_EQ(summary.Find<Text>("P2StatNumbers/ValueTotal")->GetText(), "0");
-    EXPECT_THAT(summary.Find<Text>("P1StatNumbers/Value")->GetText(), testing::StartsWith("40\n0\n50 (2)\n0 (0)\n"))
+    EXPECT_EQ(summary.Find<Text>("Sheet/P1StatNumbers/ValueTotal")->GetText(), "465");
+    EXPECT_EQ(summary.Find<Text>("Sheet/P2StatNumbers/ValueTotal")->GetText(), "0");
+    EXPECT_THAT(summary.Find<Text>("Sheet/P1StatNumbers/Value")->GetText(),
+                testing::StartsWith("40\n0\n50 (2)\n0 (0)\n"))
         << "each line's points come first, and what was counted follows in brackets";
     EXPECT_EQ(RunData::playerRecords.at(0).winTokenCount, 1);
     EXPECT_EQ(RunData::playerRecords.at(1).winTokenCount, 0);

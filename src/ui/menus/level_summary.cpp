@@ -92,9 +92,9 @@ void LevelSummary::Awake() {
     platValue = Menus::ValueLabel(Object(), "SideStats/Plat/Value");
     continueText = Menus::ValueLabel(Object(), "Continue/Text");
     continueImage = Find<Image>("Continue/Icon");
-    pvpStatsObj = Find("StatTexts/ValuePvp");
+    pvpStatsObj = Find("Sheet/StatTexts/ValuePvp");
     for (int number = 1; PlayerStatRef & refs : playerStatRefs) {
-        SceneObject& column = *Find(Format("P{}StatNumbers", number++));
+        SceneObject& column = *Find(Format("Sheet/P{}StatNumbers", number++));
         refs = {column,
                 Menus::ValueLabel(column, "Title"),
                 Menus::ValueLabel(column, "Value"),

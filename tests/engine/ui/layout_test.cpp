@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "engine/ui/layout_rules.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_fixture.h"
+#include "engine/ui/upright_layout.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -84,6 +86,26 @@ TEST_F(LayoutTest, AnUprightScreenShowsTheInterfaceAsWideAsAFourThirdsOne) {
         EXPECT_NEAR(wide->LocalScale().x, wideScale, 0.01f);
         EXPECT_GE(whole->WorldArea().width / wideScale + 0.01f, Canvas::referenceSize.x);
         EXPECT_GE(whole->WorldArea().height / wideScale + 0.01f, Canvas::referenceSize.y);
+    }
+}
+
+// A form for a screen held upright replaces what it gives of the template's, and as the screen turns back the
+// template's own comes back, a stack's line with it.
+TEST_F(LayoutTest, AnUprightFormHoldsWhileTheScreenIsHeldUpright) {
+    const Ref<Layout> row = AddBox(R"({"anchor": "left", "at": [20, 10], "size": [90, 128]})");
+    const Ref<StackLayout> stack = row->Object().Add<StackLayout>();
+    const Ref<UprightLayout> upright = row->Object().Add<UprightLayout>();
+    upright->at = Vec2{0, 58};
+    upright->size = Vec2{340, 32};
+    upright->horizontal = true;
+    for (const auto& [width, height, turned] : {std::tuple(720, 1280, true), {1280, 720, false}, {1080, 2340, true}}) {
+        SCOPED_TRACE(Format("{}x{}", width, height));
+        Screen::SetSize(width, height);
+        RunFrames(1);
+        EXPECT_NEAR_VEC2(row->At(), turned ? Vec2(0, 58) : Vec2(20, 10), 0.01f);
+        EXPECT_NEAR_VEC2(row->Size(), turned ? Vec2(340, 32) : Vec2(90, 128), 0.01f);
+        EXPECT_NEAR_VEC2(row->Pivot(), Vec2(0, 0.5f), 0.01f) << "the anchor's pivot, which the form leaves";
+        EXPECT_EQ(stack->horizontal, turned);
     }
 }
 
