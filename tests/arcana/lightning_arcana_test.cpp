@@ -30,7 +30,7 @@ bool LineNear(Vec2 point, float radius) {
             const ParticleList& pieces = emitter->Particles();
             for (size_t i = 0; i < pieces.Size(); ++i) {
                 const ParticleValues at = pieces.Values();
-                const Vec2 where = at.local[i] ? emitter->Object().Position() : at.position[i].XY();
+                const Vec2 where = at.local[i] ? emitter->Object().Position() : at.position[i];
                 if (Distance(where, point) < radius) return true;
             }
         }

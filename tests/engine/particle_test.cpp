@@ -129,7 +129,7 @@ TEST(Particles, PrewarmedLoopsOfAKindStandFullAroundTheirOwnEmittersAndLookApart
             EXPECT_LT(std::max(bounds.width, bounds.height), 2.5f) << "system " << i;
             const ParticleValues values = system.Particles().Values();
             for (size_t k = 0; k < system.Particles().Size(); ++k) ASSERT_EQ(values.color[k], color) << "system " << i;
-            const Vec3 first = values.position[0] - (values.local[0] ? Vec3() : Vec3(system.Position(), 0.0f));
+            const Vec3 first = values.Position(0) - (values.local[0] ? Vec3() : Vec3(system.Position(), 0.0f));
             if (i >= 12 && std::ranges::find(arrangements, first) == arrangements.end()) arrangements.push_back(first);
         }
         EXPECT_GT(arrangements.size(), 1u) << "the later ones all look alike";
@@ -149,10 +149,23 @@ TEST(Particles, ShootAlongLocalZAndOnlyLocalOnesFollowTheEmitter) {
     }
 }
 
+TEST(Particles, DepthStaysWithItsParticleAsTheDeadAreBuried) {
+    // Shot along the emitter's depth, each has gone as deep as its age makes it, however many died before it.
+    const auto effect = MakeEffect(
+        R"("shape": "Cone", "angle": 0, "radius": 0, "speed": 4, "lifetime": [0.2, 1.2], "rate": 40, "space": "Local")");
+    RunFrames(60);
+    const ParticleValues values = effect->Particles().Values();
+    ASSERT_GT(effect->Particles().Size(), 10u);
+    for (size_t i = 0; i < effect->Particles().Size(); ++i) {
+        EXPECT_NEAR(values.depth[i], 4 * values.age[i], 0.001f) << i;
+        EXPECT_EQ(values.sinking[i], 4) << i;
+    }
+}
+
 TEST(Particles, AnAimInThePlaneLosesNoSpeedToDepth) {
     const auto effect = MakeEffect(R"("shape": "Cone", "aim": [0, 1], "angle": 0, "speed": 4)");
     effect->Emit(1);
-    EXPECT_NEAR_VEC2(effect->Particles().Values().velocity[0].XY(), Vec2(0, 4), 0.001f);
+    EXPECT_NEAR_VEC2(effect->Particles().Values().velocity[0], Vec2(0, 4), 0.001f);
 }
 
 TEST(Particles, ChildrenShareBurstsInheritTheDeadAndObeyTheirParent) {
@@ -194,12 +207,12 @@ TEST(Particles, BornTogetherTheyAreWhatBirthsOneByOneGive) {
     const ParticleValues a = together->Particles().Values(), b = alone->Particles().Values();
     for (size_t i = 0; i < 12; ++i) {
         // Placed, grown, turned and mirrored by the emitter's pose.
-        EXPECT_LE(Distance(a.position[i].XY(), Vec2(2, 3)), 2.0f) << i;
+        EXPECT_LE(Distance(a.position[i], Vec2(2, 3)), 2.0f) << i;
         EXPECT_TRUE(a.size[i] >= 6 && a.size[i] <= 8) << a.size[i];
         EXPECT_TRUE(a.rotation[i] >= 70 && a.rotation[i] <= 80) << a.rotation[i];
         EXPECT_TRUE(a.mirrored[i]) << i;
-        EXPECT_EQ(a.position[i], b.position[i]) << i;
-        EXPECT_EQ(a.velocity[i], b.velocity[i]) << i;
+        EXPECT_EQ(a.Position(i), b.Position(i)) << i;
+        EXPECT_EQ(a.Velocity(i), b.Velocity(i)) << i;
         EXPECT_EQ(a.color[i], b.color[i]) << i;
         EXPECT_EQ(a.size[i], b.size[i]) << i;
         EXPECT_EQ(a.rotation[i], b.rotation[i]) << i;
@@ -232,8 +245,8 @@ TEST(Particles, AStreamsNewbornsAreMovedForTheRestOfTheirFrameAsAWholeStepMovesT
             if (frame >= 5) ASSERT_GT(a.Size(), 4u) << "frame " << frame;
             const ParticleValues x = a.Values(), y = b.Values();
             for (size_t i = 0; i < a.Size(); ++i) {
-                ASSERT_EQ(std::tuple(x.position[i], x.velocity[i], x.rotation[i], x.spin[i], x.age[i]),
-                          std::tuple(y.position[i], y.velocity[i], y.rotation[i], y.spin[i], y.age[i]))
+                ASSERT_EQ(std::tuple(x.Position(i), x.Velocity(i), x.rotation[i], x.spin[i], x.age[i]),
+                          std::tuple(y.Position(i), y.Velocity(i), y.rotation[i], y.spin[i], y.age[i]))
                     << "frame " << frame << ", particle " << i;
                 ASSERT_EQ(std::tuple(x.remainingLife[i], x.height[i], x.climb[i], x.drift[i]),
                           std::tuple(y.remainingLife[i], y.height[i], y.climb[i], y.drift[i]))
@@ -248,31 +261,36 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
     // Every value of a particle follows from its number, so that one written into another's place or column shows.
     const auto values = [](int number) {
         const auto n = static_cast<float>(number);
-        return std::tuple(n + 0.1f, n + 0.2f, Color{n, 0.5f, 0.25f, 1}, n + 0.3f, n + 0.4f, n + 0.5f, Vec3(n, n + 1, 2),
-                          Vec3(-n, 1, -n), Vec2(n, -n), Vec2(-n, n), n + 0.6f, n + 0.7f, n + 0.8f, n + 0.9f, number,
-                          static_cast<uint8_t>(number % 2), static_cast<uint8_t>(number % 3 == 0));
+        return std::tuple(n + 0.1f, n + 0.2f, Color{n, 0.5f, 0.25f, 1}, n + 0.3f, n + 0.4f, n + 0.5f, Vec2(n, n + 1),
+                          2.0f, Vec2(-n, 1), -n, Vec2(n, -n), Vec2(-n, n), n + 0.6f, n + 0.7f, n + 0.8f, n + 0.9f,
+                          number, static_cast<uint8_t>(number % 2), static_cast<uint8_t>(number % 3 == 0));
     };
     const auto write = [&](const ParticleList& list, size_t i, int number) {
         const ParticleValues at = list.Values();
         std::tie(at.lifetime[i], at.remainingLife[i], at.color[i], at.size[i], at.rotation[i], at.spin[i],
-                 at.position[i], at.velocity[i], at.drift[i], at.driftVelocity[i], at.height[i], at.climb[i], at.age[i],
-                 at.luck[i], at.row[i], at.local[i], at.mirrored[i]) = values(number);
+                 at.position[i], at.depth[i], at.velocity[i], at.sinking[i], at.drift[i], at.driftVelocity[i],
+                 at.height[i], at.climb[i], at.age[i], at.luck[i], at.row[i], at.local[i], at.mirrored[i]) =
+            values(number);
     };
     ParticleList list;
     std::vector<int> living;
     for (int round = 0, next = 0; round < 8; ++round) {
-        // Some one at a time, and some made room for together. Born of their own colours, hopping, spinning and in
-        // their emitter's space, and drifting as a step notes, so that the list keeps every colour, drift, height,
-        // spin, turn and space.
+        // Some one at a time, and some made room for together. Born of their own colours, hopping, spinning, deep and
+        // in their emitter's space, and drifting as a step notes, so that the list keeps every colour, drift, height,
+        // spin, turn, depth and space.
         for (int i = 0; i < 1 + 5 * round; ++i) {
-            list.Add({.color = {static_cast<float>(i), 0, 0, 1}, .spin = 1.0f, .climb = 1.0f, .local = true});
+            list.Add({.color = {static_cast<float>(i), 0, 0, 1},
+                      .spin = 1.0f,
+                      .position = {0, 0, 1},
+                      .climb = 1.0f,
+                      .local = true});
             write(list, list.Size() - 1, next);
             living.push_back(next++);
         }
         list.Noted().drift = true;
         list.Grow(3);
         for (size_t i = list.Size() - 3; i < list.Size(); ++i) {
-            list.Set(i, {.color = {-1, 0, 0, 1}, .spin = 1.0f, .climb = 1.0f, .local = true});
+            list.Set(i, {.color = {-1, 0, 0, 1}, .spin = 1.0f, .position = {0, 0, 1}, .climb = 1.0f, .local = true});
             write(list, i, next), living.push_back(next++);
         }
         // In every other round the oldest die first, a run at the start, as a trail's do; then some among the rest.
@@ -308,10 +326,11 @@ TEST(Particles, AListKeepsEachParticlesValuesAsItGrowsAndBuriesTheDead) {
         ASSERT_EQ(list.Size(), living.size());
         const ParticleValues at = list.Values();
         for (size_t i = 0; i < list.Size(); ++i) {
-            ASSERT_EQ(std::tie(at.lifetime[i], at.remainingLife[i], at.color[i], at.size[i], at.rotation[i], at.spin[i],
-                               at.position[i], at.velocity[i], at.drift[i], at.driftVelocity[i], at.height[i],
-                               at.climb[i], at.age[i], at.luck[i], at.row[i], at.local[i], at.mirrored[i]),
-                      values(living[i]))
+            ASSERT_EQ(
+                std::tie(at.lifetime[i], at.remainingLife[i], at.color[i], at.size[i], at.rotation[i], at.spin[i],
+                         at.position[i], at.depth[i], at.velocity[i], at.sinking[i], at.drift[i], at.driftVelocity[i],
+                         at.height[i], at.climb[i], at.age[i], at.luck[i], at.row[i], at.local[i], at.mirrored[i]),
+                values(living[i]))
                 << "round " << round << ", particle " << i;
         }
     }
@@ -559,7 +578,7 @@ TEST(Particles, ThoseInViewTakeTheirOwnTintsAndFadesInTheirOrder) {
         for (size_t i = 0; i < effect->Particles().Size(); ++i) {
             const bool beyond = i % 3 == 1 || i % 7 == 2;
             const Vec2 at = beyond ? Vec2(view.Max().x + 5, view.Center().y) : view.Center() + Vec2(0.1f * i, 0);
-            values.position[i] = Vec3(at, 0);
+            values.position[i] = at;
             const float progress = effect->Particles().Progress(i);
             Color shade = values.color[i] * effect->tint.At(progress);
             shade.a *= effect->fade.At(progress);
@@ -670,9 +689,9 @@ TEST(Particles, OnlyThoseThatReachIntoTheViewAreDrawn) {
         frame.Build();
         const Rect view = frame.Passes().at(0).view;
         // The first keeps the system in view.
-        effect->Particles().Values().position[0] = Vec3(view.Center(), 0);
-        effect->Particles().Values().position[1] = Vec3(view.Max().x + beyond, view.Center().y, 0);
-        effect->Particles().Values().velocity[1] = Vec3(10, 0, 0);
+        effect->Particles().Values().position[0] = view.Center();
+        effect->Particles().Values().position[1] = Vec2(view.Max().x + beyond, view.Center().y);
+        effect->Particles().Values().velocity[1] = Vec2(10, 0);
         frame.Build();
         const auto batches = frame.List().Batches(frame.Passes().at(0).world);
         ASSERT_EQ(batches.size(), 1u) << fields;
@@ -873,7 +892,7 @@ TEST(Particles, APooledSystemsParticlesLiveAndDieAsItsOwnWould) {
         const bool agesRead = own->gravity != 0.0f || own->wander != 0.0f;
         const auto values = [agesRead](const ParticleList& list, size_t i) {
             const ParticleValues at = list.Values();
-            return std::tuple(at.position[i], at.velocity[i], at.drift[i], agesRead ? at.age[i] : 0.0f,
+            return std::tuple(at.Position(i), at.Velocity(i), at.drift[i], agesRead ? at.age[i] : 0.0f,
                               at.remainingLife[i], at.size[i], at.color[i], at.rotation[i]);
         };
         for (int frame = 0; frame < 120; ++frame) {
@@ -1216,7 +1235,7 @@ TEST(Particles, AFlipBookDrawnFromASeedLeavesTheSystemsOwnNumbers) {
         books.push_back(painted(*book));
         drawn->Emit(6), untouched->Emit(6);
         for (size_t i = 0; i < 6; ++i) {
-            EXPECT_EQ(drawn->Particles().Values().position[i], untouched->Particles().Values().position[i]) << seed;
+            EXPECT_EQ(drawn->Particles().Values().Position(i), untouched->Particles().Values().Position(i)) << seed;
             EXPECT_EQ(drawn->Particles().Values().mirrored[i], untouched->Particles().Values().mirrored[i]) << seed;
         }
     }

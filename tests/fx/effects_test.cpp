@@ -79,9 +79,9 @@ TEST_F(Effects, AnOverrideLastsForOneUse) {
     ASSERT_EQ(smoke->effectEmitter->ParticleCount(), 2);
     const ParticleValues puffs = smoke->effectEmitter->Particles().Values();
     EXPECT_EQ(puffs.color[0], Color::Red);
-    EXPECT_EQ(puffs.position[0].XY(), Vec2(3, 4));
+    EXPECT_EQ(puffs.position[0], Vec2(3, 4));
     EXPECT_NE(puffs.color[1], Color::Red);
-    EXPECT_NEAR_VEC2(puffs.position[1].XY(), Vec2(30, 40), 1);
+    EXPECT_NEAR_VEC2(puffs.position[1], Vec2(30, 40), 1);
 }
 
 TEST_F(Effects, ADelayedBurstWaitsAndIsAimedOnlyOnce) {
@@ -585,7 +585,7 @@ std::vector<Vec2> AlertBubbles(const EmoteEmitter& emitter) {
     const ParticleValues values = alerts.Particles().Values();
     std::vector<Vec2> places;
     for (size_t i = 0; i < alerts.Particles().Size(); ++i)
-        places.push_back(values.position[i].XY() + (values.local[i] ? alerts.Position() : Vec2::Zero));
+        places.push_back(values.position[i] + (values.local[i] ? alerts.Position() : Vec2::Zero));
     return places;
 }
 

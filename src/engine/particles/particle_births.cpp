@@ -130,8 +130,11 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
     values.rotation[i] = turn;
     values.spin[i] = spun;
     values.axis[i] = turn != 0.0f && spun == 0.0f ? Vec2::FromAngle(-turn) : Vec2::Right;
-    values.position[i] = askedOr(&EmitParams::position, position);
-    values.velocity[i] = velocity;
+    const Vec3 place = askedOr(&EmitParams::position, position);
+    values.position[i] = place.XY();
+    values.velocity[i] = velocity.XY();
+    values.depth[i] = place.z;
+    values.sinking[i] = velocity.z;
     values.drift[i] = {};
     values.driftVelocity[i] = {};
     values.height[i] = 0.0f;
@@ -145,6 +148,7 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
     born.spin |= std::bit_cast<uint32_t>(spun) != 0 || std::bit_cast<uint32_t>(turn) == 0x80000000u;
     born.turn |= turn != 0.0f || spun != 0.0f;
     born.local |= local;
+    born.depth |= ParticleList::HasDepth(place.z, velocity.z);
     // The first is born into an empty list, whose Grow forgot what the last particles had.
     born.hue |= i > 0 && std::memcmp(&hue, &values.color[0], sizeof(Color)) != 0;
 }
@@ -228,9 +232,10 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
             }
             values.age[newborn] += moved;
             values.remainingLife[newborn] -= moved;
-            Vec3& place = values.position[newborn];
-            const Vec3& along = values.velocity[newborn];
-            place.x += along.x * moved, place.y += along.y * moved, place.z += along.z * moved;
+            Vec2& place = values.position[newborn];
+            const Vec2& along = values.velocity[newborn];
+            place.x += along.x * moved, place.y += along.y * moved;
+            values.depth[newborn] += values.sinking[newborn] * moved;
             if (noted.spin) values.rotation[newborn] += values.spin[newborn] * moved;
         }
     }

@@ -85,33 +85,36 @@ void ParticleList::GrowInto(size_t added) {
 }
 
 void ParticleList::Set(size_t i, const Particle& particle) {
-    const auto [lifetime, remainingLife, color, size, rotation, spin, position, velocity, drift, driftVelocity, height,
-                climb, age, luck, row, owner, axis, hue, local, mirrored] = Values();
-    lifetime[i] = particle.lifetime;
-    remainingLife[i] = particle.remainingLife;
-    color[i] = particle.color;
-    size[i] = particle.size;
-    rotation[i] = particle.rotation;
-    spin[i] = particle.spin;
-    axis[i] = particle.rotation != 0.0f && particle.spin == 0.0f ? Vec2::FromAngle(-particle.rotation) : Vec2::Right;
-    position[i] = particle.position;
-    velocity[i] = particle.velocity;
-    drift[i] = {};
-    driftVelocity[i] = {};
-    height[i] = 0.0f;
-    climb[i] = particle.climb;
-    age[i] = 0.0f;
-    luck[i] = particle.luck;
-    row[i] = particle.row;
-    local[i] = particle.local;
-    mirrored[i] = particle.mirrored;
+    const ParticleValues values = Values();
+    values.lifetime[i] = particle.lifetime;
+    values.remainingLife[i] = particle.remainingLife;
+    values.color[i] = particle.color;
+    values.size[i] = particle.size;
+    values.rotation[i] = particle.rotation;
+    values.spin[i] = particle.spin;
+    values.axis[i] =
+        particle.rotation != 0.0f && particle.spin == 0.0f ? Vec2::FromAngle(-particle.rotation) : Vec2::Right;
+    values.position[i] = particle.position.XY();
+    values.velocity[i] = particle.velocity.XY();
+    values.depth[i] = particle.position.z;
+    values.sinking[i] = particle.velocity.z;
+    values.drift[i] = {};
+    values.driftVelocity[i] = {};
+    values.height[i] = 0.0f;
+    values.climb[i] = particle.climb;
+    values.age[i] = 0.0f;
+    values.luck[i] = particle.luck;
+    values.row[i] = particle.row;
+    values.local[i] = particle.local;
+    values.mirrored[i] = particle.mirrored;
     some.hop |= particle.climb > 0.0f;
     some.spin |=
         std::bit_cast<uint32_t>(particle.spin) != 0 || std::bit_cast<uint32_t>(particle.rotation) == 0x80000000u;
     some.turn |= particle.rotation != 0.0f || particle.spin != 0.0f;
     some.local |= particle.local;
+    some.depth |= HasDepth(particle.position.z, particle.velocity.z);
     // The first is born into an empty list, whose Grow forgot what the last particles had.
-    some.hue |= i > 0 && std::memcmp(&particle.color, &color[0], sizeof(Color)) != 0;
+    some.hue |= i > 0 && std::memcmp(&particle.color, &values.color[0], sizeof(Color)) != 0;
 }
 
 const VertexHue* ParticleList::Hues() {
@@ -141,6 +144,7 @@ void ParticleList::Append(const ParticleList& other) {
     some.turn |= other.some.turn;
     some.local |= other.some.local;
     some.drift |= other.some.drift;
+    some.depth |= other.some.depth;
     some.hue |= other.some.hue || othersHueDiffers;
 }
 
@@ -169,16 +173,20 @@ void ParticleList::KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds
     // A run at a time, down every column, so that its ends are read once for all of them. Where the list knows a
     // column to hold one value for every particle, it stays as it is: every colour is the first's where none differs,
     // every height is +0 where none hops, every drift +0 where none drifts, every turn and spin +0 where none spins or
-    // is turned, and every particle in the world where none lives in its emitter's space. So do the drift's speeds
-    // where no one reads them, the owners outside a pool, the axes of turns where none is turned or some may spin, and
-    // the hues where none is written or every colour is the first.
-    constexpr uint32_t colors = 1u << 2, turns = 1u << 4, spins = 1u << 5, drifts = 1u << 8, driftSpeeds = 1u << 9,
-                       heights = 1u << 10, owners = 1u << ownerColumn, axes = 1u << 16, hues = 1u << hueColumn,
-                       locals = 1u << localColumn;
+    // is turned, every depth and sinking speed +0 where none has depth, and every particle in the world where none
+    // lives in its emitter's space. So do the drift's speeds where no one reads them, the owners outside a pool, the
+    // axes of turns where none is turned or some may spin, and the hues where none is written or every colour is the
+    // first.
+    constexpr uint32_t colors = 1u << colorColumn, turns = 1u << rotationColumn, spins = 1u << spinColumn,
+                       drifts = 1u << driftColumn, driftSpeeds = 1u << driftVelocityColumn,
+                       heights = 1u << heightColumn, owners = 1u << ownerColumn, axes = 1u << axisColumn,
+                       hues = 1u << hueColumn, locals = 1u << localColumn,
+                       depths = 1u << depthColumn | 1u << sinkingColumn;
     const uint32_t passed = (some.hue ? 0u : colors) | (some.hue && hued > 0 ? 0u : hues) | (some.hop ? 0u : heights) |
                             (some.drift ? 0u : drifts) | (some.spin || some.turn ? 0u : turns | spins) |
                             (withDriftSpeeds ? 0u : driftSpeeds) | (withOwners ? 0u : owners) |
-                            (some.local ? 0u : locals) | (some.turn && !some.spin ? 0u : axes);
+                            (some.local ? 0u : locals) | (some.turn && !some.spin ? 0u : axes) |
+                            (some.depth ? 0u : depths);
     if (kept == 0) {
         some = {}, head = count = hued = 0;
         return;

@@ -30,6 +30,7 @@ void Hop(const ParticleValues& particles, size_t i, float seconds) {
     climb *= -rebound;
     const bool rests = climb < leastRebound;
     particles.velocity[i] *= rests ? 0.0f : grip;
+    particles.sinking[i] *= rests ? 0.0f : grip;
     particles.spin[i] *= rests ? 0.0f : grip;
     if (rests) climb = 0.0f;
 }
@@ -37,50 +38,13 @@ void Hop(const ParticleValues& particles, size_t i, float seconds) {
 // Rotates by the turn that Vec2::FromAngle gives, as Vec2::Rotated does.
 Vec2 Turned(Vec2 v, Vec2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
 
-// Turns each of the places (x, y and z in a row) around its centre, and each speed, by the turn that Vec2::FromAngle
-// gives, as Turned does: four at a time, the x and y taken out of three loads of each list, and the z left as it was.
-void TurnAround(float* __restrict places, float* __restrict speeds, const Vec2* __restrict centers, size_t count,
+// Turns each of the places around its centre, and each speed, by the turn that Vec2::FromAngle gives, as Turned does.
+void TurnAround(Vec2* __restrict places, Vec2* __restrict speeds, const Vec2* __restrict centers, size_t count,
                 Vec2 turn) {
-    using Lanes = float __attribute__((vector_size(16)));
-    const auto load = [](const void* from) {
-        Lanes lanes;
-        std::memcpy(&lanes, from, sizeof(lanes));
-        return lanes;
-    };
-    const auto turnFour = [&](float* xyz, Lanes aroundX, Lanes aroundY, bool arms) {
-        const Lanes first = load(xyz), second = load(xyz + 4), third = load(xyz + 8);
-        Lanes x = __builtin_shufflevector(first, second, 0, 3, 6, -1);
-        x = __builtin_shufflevector(x, third, 0, 1, 2, 5);
-        Lanes y = __builtin_shufflevector(first, second, 1, 4, 7, -1);
-        y = __builtin_shufflevector(y, third, 0, 1, 2, 6);
-        if (arms) x = x - aroundX, y = y - aroundY;
-        Lanes turnedX = x * turn.x - y * turn.y, turnedY = x * turn.y + y * turn.x;
-        if (arms) turnedX = aroundX + turnedX, turnedY = aroundY + turnedY;
-        // Back where they came from, each z as it was.
-        const Lanes low = __builtin_shufflevector(turnedX, turnedY, 0, 4, -1, 1);
-        const Lanes high = __builtin_shufflevector(turnedX, turnedY, 5, -1, 2, 6);
-        const Lanes last = __builtin_shufflevector(turnedX, turnedY, 3, 7, -1, -1);
-        const Lanes written[3] = {__builtin_shufflevector(low, first, 0, 1, 6, 3),
-                                  __builtin_shufflevector(high, second, 0, 5, 2, 3),
-                                  __builtin_shufflevector(third, last, 0, 4, 5, 3)};
-        std::memcpy(xyz, written, sizeof(written));
-    };
-    size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const Lanes low = load(&centers[i]), high = load(&centers[i + 2]);
-        const Lanes aroundX = __builtin_shufflevector(low, high, 0, 2, 4, 6);
-        const Lanes aroundY = __builtin_shufflevector(low, high, 1, 3, 5, 7);
-        turnFour(places + 3 * i, aroundX, aroundY, true);
-        turnFour(speeds + 3 * i, aroundX, aroundY, false);
-    }
-    for (; i < count; ++i) {
-        float* const place = places + 3 * i;
-        float* const speed = speeds + 3 * i;
+    for (size_t i = 0; i < count; ++i) {
         const Vec2 around = centers[i];
-        const Vec2 arm = Turned(Vec2(place[0], place[1]) - around, turn);
-        place[0] = around.x + arm.x, place[1] = around.y + arm.y;
-        const Vec2 turned = Turned(Vec2(speed[0], speed[1]), turn);
-        speed[0] = turned.x, speed[1] = turned.y;
+        places[i] = around + Turned(places[i] - around, turn);
+        speeds[i] = Turned(speeds[i], turn);
     }
 }
 
@@ -242,8 +206,8 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     float* const age = values.age + first;
     float* const remainingLife = values.remainingLife + first;
     const float* const lifetime = values.lifetime + first;
-    Vec3* const position = values.position + first;
-    Vec3* const velocity = values.velocity + first;
+    Vec2* const position = values.position + first;
+    Vec2* const velocity = values.velocity + first;
     const float* const height = values.height + first;
     const float* const climb = values.climb + first;
     Vec2* const drift = values.drift + first;
@@ -254,8 +218,10 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     const bool anyDead = AgeAll(age, remainingLife, living + first, lanes, moved, seconds);
     // A list of vectors as one list of all their components, which the compiler works out several at a time: over
     // whole vectors, or their components in turn, it works on one particle at a time.
-    static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Vec2) == 2 * sizeof(float));
-    Carry(&position[0].x, &velocity[0].x, 3 * lanes, keep, seconds);
+    static_assert(sizeof(Vec2) == 2 * sizeof(float));
+    Carry(&position[0].x, &velocity[0].x, 2 * lanes, keep, seconds);
+    // Most lists have no depth, whose +0s a step would leave as they are.
+    if (particles.MayHaveDepth()) Carry(values.depth + first, values.sinking + first, lanes, keep, seconds);
     if (particles.MaySpin()) Spin(values.rotation + first, values.spin + first, lanes, seconds);
     if (orbits && isPool) {
         // Each turns around its own emitter, where that stands now, as its own system's step would have turned it. A
@@ -277,13 +243,13 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
                 emitter.orbitStep = step, emitter.orbitCenter = PlaceWithoutMatrix(emitter.Object());
             around[i] = emitter.orbitCenter;
         }
-        TurnAround(&position[0].x, &velocity[0].x, around, moved, turn);
+        TurnAround(position, velocity, around, moved, turn);
     } else if (orbits) {
         for (size_t i = 0; i < moved; ++i) {
             const Vec2 origin = local[i] ? Vec2::Zero : center;
-            const Vec2 arm = Turned(position[i].XY() - origin, turn);
-            position[i] = {origin + arm, position[i].z};
-            velocity[i] = {Turned(velocity[i].XY(), turn), velocity[i].z};
+            const Vec2 arm = Turned(position[i] - origin, turn);
+            position[i] = origin + arm;
+            velocity[i] = Turned(velocity[i], turn);
         }
     }
     // Most systems have no hopping particle, which the list knows. Where one may, all are asked at once, without a
@@ -356,13 +322,15 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
 void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float seconds, bool maySpin, Vec2 emitter) {
     values.age[i] += seconds;
     values.remainingLife[i] -= seconds;
-    Vec3& position = values.position[i];
-    Vec3& velocity = values.velocity[i];
+    Vec2& position = values.position[i];
+    Vec2& velocity = values.velocity[i];
+    float& depth = values.depth[i];
+    float& sinking = values.sinking[i];
     if (const float keep = 1.0f / (1.0f + drag * seconds); keep == 1.0f) {
-        position.x += velocity.x * seconds, position.y += velocity.y * seconds, position.z += velocity.z * seconds;
+        position.x += velocity.x * seconds, position.y += velocity.y * seconds, depth += sinking * seconds;
     } else {
-        velocity.x *= keep, velocity.y *= keep, velocity.z *= keep;
-        position.x += velocity.x * seconds, position.y += velocity.y * seconds, position.z += velocity.z * seconds;
+        velocity.x *= keep, velocity.y *= keep, sinking *= keep;
+        position.x += velocity.x * seconds, position.y += velocity.y * seconds, depth += sinking * seconds;
     }
     if (maySpin) values.rotation[i] += values.spin[i] * seconds;
     if (orbit != 0.0f) {
@@ -371,9 +339,9 @@ void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float s
         const float angle = orbit * seconds;
         const Vec2 turn = angle == 0.0f ? Vec2(1.0f, angle) : Vec2::FromAngle(angle);
         const Vec2 origin = values.local[i] ? Vec2::Zero : emitter;
-        const Vec2 arm = Turned(position.XY() - origin, turn);
-        position = {origin + arm, position.z};
-        velocity = {Turned(velocity.XY(), turn), velocity.z};
+        const Vec2 arm = Turned(position - origin, turn);
+        position = origin + arm;
+        velocity = Turned(velocity, turn);
     }
     // A newborn stands on the floor, and hops where it climbs; one that does not leaves its list as it was.
     if (values.climb[i] > 0.0f) Hop(values, i, seconds);

@@ -29,16 +29,16 @@ std::vector<uint32_t> frameIndexList;
 
 Vec2 ParticleSystem::WorldPosition(size_t i) const {
     const ParticleValues values = particles.Values();
-    const Vec3 position = values.local[i] ? Object().WorldMatrix().Point(values.position[i]) : values.position[i];
-    return position.XY() + values.drift[i] + Vec2(0.0f, values.height[i]);
+    const Vec2 position = values.local[i] ? Object().WorldMatrix().Point(values.Position(i)).XY() : values.position[i];
+    return position + values.drift[i] + Vec2(0.0f, values.height[i]);
 }
 
 Vec2 ParticleSystem::WorldVelocity(size_t i) const {
     const ParticleValues values = particles.Values();
-    Vec3 velocity = values.velocity[i];
+    Vec3 velocity = values.Velocity(i);
     if (orbit != 0.0f) {
         const Vec2 around = values.local[i] ? Vec2::Zero : isPool ? values.owner[i]->Position() : Position();
-        const Vec2 arm = values.position[i].XY() - around;
+        const Vec2 arm = values.position[i] - around;
         velocity += arm.Perpendicular() * (orbit * Math::DegToRad);
     }
     if (values.local[i]) velocity = Object().WorldMatrix().Vector(velocity);
@@ -173,11 +173,11 @@ void ParticleSystem::Place() const {
     if (anyLocal) {
         for (size_t i = 0; i < count; ++i) position[i] = WorldPosition(i);
     } else {
-        const Vec3* const from = values.position;
+        const Vec2* const from = values.position;
         const Vec2* const drift = values.drift;
         const float* const height = values.height;
-        // Four at a time: the places' x and y taken out of three loads of their list, and the drifts' of two, beside
-        // them as the placed positions lie. Every height is +0 where none hops, and every drift where none drifts,
+        // Four at a time: the places' x and y, and the drifts', out of two loads of each list, as the placed positions
+        // lie. Every height is +0 where none hops, and every drift where none drifts,
         // which adds nothing to a sum with a lift, +0 or a height: only a place of -0 comes out otherwise, as +0
         // whether or not the drift is added first.
         const bool hops = particles.MayHop(), drifts = particles.MayDrift();
@@ -189,10 +189,7 @@ void ParticleSystem::Place() const {
         const auto placeFours = [&](auto drifting) {
             size_t i = 0;
             for (; i + 4 <= count; i += 4) {
-                const float* const xyz = &from[i].x;
-                const Lanes first = load(xyz), second = load(xyz + 4), third = load(xyz + 8);
-                const Lanes low = __builtin_shufflevector(first, second, 0, 1, 3, 4);
-                const Lanes high = __builtin_shufflevector(second, third, 2, 3, 5, 6);
+                const Lanes low = load(&from[i]), high = load(&from[i + 2]);
                 const Lanes lowLift = hops ? Lanes{0.0f, height[i], 0.0f, height[i + 1]} : Lanes{} + 0.0f;
                 const Lanes highLift = hops ? Lanes{0.0f, height[i + 2], 0.0f, height[i + 3]} : Lanes{} + 0.0f;
                 Lanes placedLow = low + lowLift, placedHigh = high + highLift;
@@ -212,7 +209,7 @@ void ParticleSystem::Place() const {
         for (size_t i = 0; i < count; ++i) places.velocity[i] = WorldVelocity(i);
     } else if (needsVelocity) {
         // WorldVelocity's sums for a particle in the world that does not orbit, several at a time.
-        const Vec3* const velocity = values.velocity;
+        const Vec2* const velocity = values.velocity;
         const Vec2* const driftVelocity = values.driftVelocity;
         const float* const climb = values.climb;
         Vec2* const placedVelocity = places.velocity;

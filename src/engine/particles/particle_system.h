@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -163,27 +164,38 @@ struct VertexHue {
 
 // Where the values of a system's living particles lie, particle i being the i-th of each: what a step reads goes down
 // one of them at a time and works on several particles at once. They may be changed in place, but for the colour,
-// drift, height, climb, turn, spin and space, which only a birth (ParticleList::Set) and the system's step write, since
-// the list keeps track of what they hold. They hold until the list grows.
+// drift, height, climb, turn, spin, depth and space, which only a birth (ParticleList::Set) and the system's step
+// write, since the list keeps track of what they hold. They hold until the list grows. In the order in which they lie:
+// what the step reads first, then what placing reads, then what drawing reads, so that a small list's passes each read
+// a run of lines.
 struct ParticleValues {
-    float *lifetime, *remainingLife;
-    Color* color;
-    float *size, *rotation, *spin;
-    Vec3 *position, *velocity;  // In its own space.
-    // What gravity, wind and hopping have added, and are adding, along the world's axes. The speeds are written down
-    // only by the step of a system whose sprites are aligned with their motion or stretched by it, which read them.
-    Vec2 *drift, *driftVelocity;
-    float *height, *climb;
-    float* age;
+    float *age, *remainingLife, *lifetime;
+    // Across and up the screen, in its own space. How deep it stands and sinks lies apart (`depth`, `sinking`), which
+    // only a particle in its emitter's space shows, and most lists hold none of.
+    Vec2 *position, *velocity;
+    // What gravity, wind and hopping have added along the world's axes.
+    Vec2* drift;
+    float* size;
     float* luck;  // Where its sway starts and how fast it goes follow from it.
+    float *height, *climb;
+    float *rotation, *spin;
     int* row;
-    // In a pool, the system that gave birth to it; in any other list, nothing that may be read.
-    ParticleSystem** owner;
     // The axis of its turn at birth, Vec2::FromAngle(-rotation), or Vec2::Right for none: a turn that no spin changes
     // is drawn from it without a sine and cosine each frame. Only a list that none may spin in holds it for each.
     Vec2* axis;
+    // What they are adding: written down only by the step of a system whose sprites are aligned with their motion or
+    // stretched by it, which read them.
+    Vec2* driftVelocity;
+    // In a pool, the system that gave birth to it; in any other list, nothing that may be read.
+    ParticleSystem** owner;
+    Color* color;
     VertexHue* hue;  // The colour's, where ParticleList::Hues has written it.
+    // The third axis of its place and speed in its own space, which only a particle in its emitter's space shows.
+    float *depth, *sinking;
     uint8_t *local, *mirrored;
+
+    Vec3 Position(size_t i) const { return {position[i], depth[i]}; }
+    Vec3 Velocity(size_t i) const { return {velocity[i], sinking[i]}; }
 };
 
 // The living particles of a system, oldest first, kept value by value in one block (ParticleValues).
@@ -221,9 +233,43 @@ struct ParticleList {
     // columns of `unread`, values of no particle's that are read (Unread).
     void KeepWhere(std::span<const uint8_t> keep, bool withDriftSpeeds = true, bool withOwners = false,
                    uint32_t unread = 0);
+
+private:
+    // Each column's place among them.
+    enum Column : size_t {
+        ageColumn,
+        remainingLifeColumn,
+        lifetimeColumn,
+        positionColumn,
+        velocityColumn,
+        driftColumn,
+        sizeColumn,
+        luckColumn,
+        heightColumn,
+        climbColumn,
+        rotationColumn,
+        spinColumn,
+        rowColumn,
+        axisColumn,
+        driftVelocityColumn,
+        ownerColumn,
+        colorColumn,
+        hueColumn,
+        depthColumn,
+        sinkingColumn,
+        localColumn,
+        mirroredColumn,
+    };
+
+public:
     // Columns of a list whose values may go unread, each as a bit of KeepWhere's `unread`: a pool's settings stay as
     // they are, and say which of its particles' values its step, placing and drawing never read.
-    enum Unread : uint32_t { climbs = 1u << 11, ages = 1u << 12, lucks = 1u << 13, rows = 1u << 14 };
+    enum Unread : uint32_t {
+        climbs = 1u << climbColumn,
+        ages = 1u << ageColumn,
+        lucks = 1u << luckColumn,
+        rows = 1u << rowColumn
+    };
     // ParticleValues::owner, where nothing else is needed.
     ParticleSystem** Owners() const { return columns.Run<ownerColumn>() + head; }
     // Asks for the lines of every column that the next `births` after the last write, but the hues, which drawing
@@ -257,12 +303,19 @@ struct ParticleList {
     bool MayDifferInColor() const { return some.hue; }
     // One that lives in its emitter's space. Where none may, each lives in the world.
     bool MayBeLocal() const { return some.local; }
+    // A depth or sinking speed other than +0. Where none has, every depth and sinking speed is +0, and stays so: the
+    // step passes over them.
+    bool MayHaveDepth() const { return some.depth; }
+    // Whether a particle of that depth and sinking speed is one that MayHaveDepth asks about.
+    static bool HasDepth(float depth, float sinking) {
+        return std::bit_cast<uint32_t>(depth) != 0 || std::bit_cast<uint32_t>(sinking) != 0;
+    }
     // A drift that a step may have moved from the +0 that a birth writes, as it does where the speed of the drift, its
     // pull or its sway is other than 0. Where none has, every drift is +0: a poison cloud's fumes only rise and fade.
     bool MayDrift() const { return some.drift; }
 
     struct Some {
-        bool hop = false, spin = false, turn = false, hue = false, local = false, drift = false;
+        bool hop = false, spin = false, turn = false, hue = false, local = false, drift = false, depth = false;
     };
     // Where each particle written straight into the columns that the last Grow made notes what it has, as Set notes it.
     Some& Noted() { return some; }
@@ -272,10 +325,10 @@ private:
 
     // In the order of ParticleValues. What follows may lie in the room left at its end: the list takes 32 bytes, and
     // a system's fields keep to their lines.
-    [[no_unique_address]] ParticleColumns<float, float, Color, float, float, float, Vec3, Vec3, Vec2, Vec2, float,
-                                          float, float, float, int, ParticleSystem*, Vec2, VertexHue, uint8_t, uint8_t>
+    [[no_unique_address]] ParticleColumns<float, float, float, Vec2, Vec2, Vec2, float, float, float, float, float,
+                                          float, int, Vec2, Vec2, ParticleSystem*, Color, VertexHue, float, float,
+                                          uint8_t, uint8_t>
         columns;
-    static constexpr size_t ownerColumn = 15, hueColumn = 17, localColumn = 18;
     Some some;
     // Where the first lies in each column: the oldest die first, and those before it are left until the room after
     // the last is needed, rather than each burial moving every column down.
@@ -462,14 +515,15 @@ private:
     void AskForColors() const;
 
     // Where each particle is drawn in the frame being built, what Bounds and Draw both need, value by value like the
-    // particles themselves: particle i is the i-th of every list.
+    // particles themselves: particle i is the i-th of every list. In the order in which they lie: what most systems'
+    // drawing reads first, and what few read last.
     struct Placed {
         const Sprite** frame;
-        float* scale;
-        float* progress;  // ParticleList::Progress.
         Vec2* position;   // In the world.
-        Vec2* velocity;   // Only where the sprite is stretched or aligned.
         float* reach;     // How far from its position it can reach, in any direction.
+        float* progress;  // ParticleList::Progress.
+        float* scale;
+        Vec2* velocity;  // Only where the sprite is stretched or aligned.
     };
     struct Placements {
         // Room for so many, each of which is then worked out afresh.
@@ -477,7 +531,7 @@ private:
         Placed Values() const { return columns.Runs<Placed>(); }
 
         // In the order of Placed.
-        ParticleColumns<const Sprite*, float, float, Vec2, Vec2, float> columns;
+        ParticleColumns<const Sprite*, Vec2, float, float, float, Vec2> columns;
         uint32_t count = 0;
         uint32_t inFrame = 0;  // The frame being built when they were worked out, or 0.
     };

@@ -190,9 +190,14 @@ void ParticleSystem::Prewarm() {
     if (inWorld) {
         const ParticleValues values = particles.Values();
         const Vec3 moved = origin - made.origin;
+        // A move of no depth leaves every depth as it is, and one of some gives those in the world depth.
+        const bool deepens = moved.z != 0.0f, withDepth = deepens || particles.MayHaveDepth();
         for (size_t i = 0; i < particles.Size(); ++i) {
-            if (!values.local[i]) values.position[i] += moved;
+            if (values.local[i]) continue;
+            values.position[i] += moved.XY();
+            if (withDepth) values.depth[i] += moved.z;
         }
+        particles.Noted().depth |= deepens;
     }
     time = kind->time, owed = kind->owed;
     lastOrigin = Position();
