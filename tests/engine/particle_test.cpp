@@ -993,6 +993,41 @@ TEST(Particles, APoolHoldsOnlySystemsAlikeAndLetsGoOfOneThatGoes) {
     EXPECT_EQ(pool.Particles().Size(), pooledOf(*b));
 }
 
+TEST(Particles, APooledSystemMovedToAnotherLayerOrOrderBearsItsNewbornsAtItsNewPlace) {
+    // Its particles in the old pool stay there to live out their lives; until they have gone, what it gives birth to
+    // stays with it, drawn where it now stands among the renderers, and then goes to a pool of its new place.
+    for (const auto move : {+[](ParticleSystem& system) { system.SetSortingLayer("Trail"); },
+                            +[](ParticleSystem& system) { system.SetSortingOrder(5); }}) {
+        const auto moved = MakeEffect(R"("pooled": true, "rate": 40, "lifetime": 0.3)");
+        RunFrames(10);
+        const ParticleSystem* const first = moved->Pool();
+        ASSERT_TRUE(first);
+        move(*moved);
+        RunFrames(2);
+        EXPECT_GT(moved->Particles().Size(), 0u);
+        EXPECT_EQ(moved->Pool(), first);
+        RunFrames(30);
+        ASSERT_TRUE(moved->Pool());
+        EXPECT_NE(moved->Pool(), first);
+        EXPECT_EQ(moved->Pool()->SortingLayer(), moved->SortingLayer());
+        EXPECT_EQ(moved->Pool()->SortingOrder(), moved->SortingOrder());
+        moved->Object().SetActive(false);
+    }
+}
+
+TEST(Particles, PoolsAskedForInOneStepLieAsTheirSystemsDid) {
+    // A pool is drawn among the renderers of its layer by when it was made: the pools of two systems that first give
+    // birth together are made in the order of the systems, whichever asked first.
+    const auto older = MakeEffect(R"("pooled": true, "lifetime": 1, "size": 2)");
+    const auto newer = MakeEffect(R"("pooled": true, "lifetime": 1, "size": 3, "gravity": 1)");
+    newer->Emit(3), older->Emit(3);
+    RunFrames(1);
+    newer->Emit(3), older->Emit(3);
+    ASSERT_TRUE(older->Pool() && newer->Pool());
+    EXPECT_LT(older->Pool()->InstanceId(), newer->Pool()->InstanceId());
+    for (const auto& effect : {older, newer}) effect->Object().SetActive(false);
+}
+
 TEST(Particles, ParticlesLeftToAPoolLiveOutTheirLivesThereWhateverTheirSystemDoes) {
     // Two pooled systems and their unpooled twins of one seed: once stopped and left, the pool holds what the twins
     // hold, frame by frame, while one of the two is put away and played again and the other freed.

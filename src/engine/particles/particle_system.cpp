@@ -308,7 +308,12 @@ void ParticleSystem::Reindex() {
 }
 
 void ParticleSystem::MakeAskedPools() {
-    for (const Ref<ParticleSystem>& asking : std::exchange(AskedForPools(), {})) {
+    // A pool is drawn at its own place among the renderers of its layer and order, that of the newest as it is made.
+    // The pools asked for in one step are made in the order in which the systems that asked were, so that those of one
+    // effect lie as its own systems did: a fire pillar's licks, and the flames at its foot above them.
+    std::vector<Ref<ParticleSystem>> asked = std::exchange(AskedForPools(), {});
+    std::ranges::stable_sort(asked, {}, [](const Ref<ParticleSystem>& asking) { return asking.InstanceId(); });
+    for (const Ref<ParticleSystem>& asking : asked) {
         if (!asking || !asking->IsActiveAndEnabled() || PoolLike(*asking)) continue;
         const ParticleSystem& like = *asking;
         // It stays through scene loads, as the systems of a scene take their particles out of it as they go.
