@@ -1,5 +1,5 @@
 // A look over every label on screen for what a player would wince at: a text key showing in place of its text, words
-// that run out of their box, under the glyph of a button beside them or past the screen's edge, or words in another
+// that run out of their box, under the glyph of a button beside them or past a side of the screen, or words in another
 // script than the chosen language's.
 
 #include <algorithm>
@@ -136,15 +136,14 @@ bool UnderAGlyph(const Text& text, const std::vector<Glyph>& glyphs) {
     });
 }
 
-// Words that the screen's edge cuts, by more than a pixel of rounding; a label wholly off the screen is put away there.
+// Words that a side of the screen cuts, by more than a pixel of rounding: a screen laid out wider than the screen. The
+// top and the foot are left out, over which a roll of credits scrolls and notices slide in; so is a label wholly off
+// the screen, which is put away there.
 bool CutByTheScreen(const Text& text) {
     const auto words = ClearOfHud::ShownArea(&text.Object());
-    if (!words) return false;
-    const Rect screen = Rect::FromCorners(Vec2::Zero, Screen::Size());
-    const Vec2 from{std::max(words->x, screen.x), std::max(words->y, screen.y)};
-    const Vec2 to{std::min(words->Max().x, screen.Max().x), std::min(words->Max().y, screen.Max().y)};
-    const Vec2 seen = to - from;
-    return seen.x > 0 && seen.y > 0 && (seen.x < words->width - 1 || seen.y < words->height - 1);
+    if (!words || words->Max().y <= 0 || words->y >= Screen::Size().y) return false;
+    const float seen = std::min(words->Max().x, Screen::Size().x) - std::max(words->x, 0.0f);
+    return seen > 0 && seen < words->width - 1;
 }
 
 }  // namespace
