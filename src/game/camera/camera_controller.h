@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -67,9 +68,11 @@ public:
     // those off it that a move of the camera to keep something in sight could bring onto it. With `comingWays`, the
     // places where a way is about to open count among the ways. A player in a leap is drawn above its feet; with
     // `wholeLeaps`, its body reaches as high as the leap takes it, so that the camera moves once as it leaps rather
-    // than following it up and down.
+    // than following it up and down. `store` is what of a store that a shopper of this device is at the view frames
+    // clear, and `storeAgainst` what it is kept clear of (`StoreView::Framed`).
     struct Bodies {
-        std::vector<Rect> players, bosses, ways, floorEdges, waysAtEdge, waysNear;
+        std::vector<Rect> players, bosses, store, ways, floorEdges, waysAtEdge, waysNear;
+        std::span<const Rect> storeAgainst;
     };
     Bodies BodiesOnScreen(Vec2 cameraAt, bool comingWays = true, bool wholeLeaps = false) const;
     // Whether a teleporter or exit at `place` is drawn clear of the interface with the camera where it stands: off

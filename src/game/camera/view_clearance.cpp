@@ -217,8 +217,9 @@ bool NothingToClear(const CameraController::Bodies& bodies, float pixelsPerUnit)
         return Distance(body.Center(), middle) <= clearOfHudDistance * pixelsPerUnit;
     };
     const auto high = [&](const Rect& edge) { return edge.y >= Screen::Size().y * edgeLowShare; };
-    return bodies.bosses.empty() && bodies.ways.empty() && bodies.waysAtEdge.empty() && bodies.waysNear.empty() &&
-           std::ranges::all_of(bodies.players, nearMiddle) && std::ranges::all_of(bodies.floorEdges, high);
+    return bodies.bosses.empty() && bodies.store.empty() && bodies.ways.empty() && bodies.waysAtEdge.empty() &&
+           bodies.waysNear.empty() && std::ranges::all_of(bodies.players, nearMiddle) &&
+           std::ranges::all_of(bodies.floorEdges, high);
 }
 
 // What the camera keeps clear of the interface, in the groups that Fitting takes.
@@ -237,12 +238,14 @@ struct InSight {
 
     // The players come first, each kept in its column; two on one screen are one group, as the view holds both. Then
     // the bosses, likewise, as far as half the screen's height, enough to frame one above a player at its foot. Then
-    // each way in sight, nearest first, as far as half the screen's height up or down, and with it every other way
-    // within reach out from under the interface, so that raising one over the bar does not bring the next under it;
-    // where one is held short of that, it is kept with them out from under the interface at least. Then the ways out
-    // from under the interface, on the screen, coming onto it or leaving it at an edge where nothing stands, or off it
-    // within reach. A way may slip out of a box's column sideways for it, or into the strip above a notice, within a
-    // few steps. Last the floor's edge below the players, up and down only. Each body is grown by `margin`.
+    // the stands of a store that a shopper is at, as far, as the store's framing picked them. Then each way in sight,
+    // nearest first, as far as half the screen's height up or down, and with it every other way within reach out from
+    // under the interface, so that raising one over the bar does not bring the next under it; where one is held short
+    // of that, it is kept with them out from under the interface at least. Then the ways out from under the interface,
+    // on the screen, coming onto it or leaving it at an edge where nothing stands, or off it within reach. A way may
+    // slip out of a box's column sideways for it, or into the strip above a notice, within a few steps. Last the
+    // floor's edge below the players, up and down only. Each body but the store's, which keeps its own, is grown by
+    // `margin`.
     std::vector<ViewFit::Group> Groups(float margin) const {
         using Keep = ViewFit::Keep;
         const auto grown = [&](std::vector<Rect> all) {
@@ -259,12 +262,18 @@ struct InSight {
         if (bossSpeaks)
             all = {{grown(bodies.bosses), Keep::inColumn, 0, {unbounded, hud.screen.height / 2}},
                    {grown(bodies.players), Keep::inColumn, unbounded}};
+        // What a shopper looks at comes before the ways: the stands of the store that the view frames, on the screen
+        // and clear of the corner map too, as far as they can be, with the margin that the store's framing keeps.
+        if (!bodies.store.empty())
+            all.push_back({bodies.store, Keep::inSight, reach, {unbounded, hud.screen.height / 2}, {}, {}, &storeHud});
         for (const Rect& way : ways) {
             std::vector<Rect> others;
             std::ranges::copy_if(leaving, std::back_inserter(others), [&](const Rect& other) { return other != way; });
+            // One that the store leaves out of sight is let go, rather than held as near to it as the store allows,
+            // half in view at the screen's edge.
             all.push_back({grown({way}),
                            Keep::inSight,
-                           reach,
+                           bodies.store.empty() ? reach : 0,
                            {aside, hud.screen.height / 2},
                            Keep::offTheInterface,
                            grown(std::move(others)),
@@ -278,6 +287,7 @@ struct InSight {
     const CameraController::Bodies& bodies;
     // The ways kept off it too, as the corner map.
     const ViewFit::Interface &hud, &wayHud;
+    const ViewFit::Interface storeHud{bodies.storeAgainst, {}, hud.screen};
     const float pixelsPerUnit;
     // A boss, a way or an edge more than half a boss's height short of clear is not worth holding the players for.
     const float reach = bossBody.height / 2 * pixelsPerUnit;

@@ -24,6 +24,7 @@
 #include "player/ghost.h"
 #include "player/player.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/store_view.h"
 
 using ViewClearance::bossBody, ViewClearance::playerBody, ViewClearance::wayBody;
 using ViewClearance::Lifted, ViewClearance::wayAside;
@@ -182,6 +183,10 @@ CameraController::Bodies CameraController::BodiesOnScreen(Vec2 cameraAt, bool co
         if (!boss || !boss->IsActive()) continue;
         const Ref<Boss> shown = boss->Get<Boss>();
         bodies.bosses.push_back(drawn(boss->Position(), shown ? shown->drawnArea : bossBody));
+    }
+    if (const Ref<StoreView> store = Get<StoreView>(); store && store->Framed()) {
+        bodies.store.push_back(drawn(Vec2::Zero, *store->Framed()));
+        bodies.storeAgainst = store->FramedAgainst();
     }
     // Those that meet the screen, which the camera keeps in sight, and those that it could bring onto it as far as it
     // moves for a way or a boss, which it keeps out from under the interface: it does not go looking for the others.

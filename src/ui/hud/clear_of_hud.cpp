@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <typeinfo>
@@ -89,35 +90,45 @@ bool Touches(const Rect& area, const ClearOfHud::Disc& disc) {
 }
 
 // Of `moves`, the one nearest to `near` that takes `card` off every box and disc to a place that `allowed` lets it
-// stand: zero where it is clear already, and none where none of them clears it. The moves tried bring an edge of the
-// card to an edge of something in the way: up over it, or beside it, and, `eitherWay`, down under it too, or wholly
-// beyond an edge of `screen`.
+// stand (it is given the move): zero where it is clear already, and none where none of them clears it. The moves tried
+// bring an edge of the card to an edge of something in the way: up over it, or beside it, and, `eitherWay`, down under
+// it too, or wholly beyond an edge of `screen`; and likewise an edge of each of `alongside`, which moves with the card
+// and which `allowed` judges.
 template <class Allowed>
-std::optional<Vec2> MoveWithin(const Rect& card, std::span<const Rect> boxes, std::span<const ClearOfHud::Disc> discs,
-                               const Rect& screen, const Rect& moves, Vec2 near, bool eitherWay,
-                               const Allowed& allowed) {
+std::optional<Vec2> MoveWithin(const Rect& card, std::span<const Rect> alongside, std::span<const Rect> boxes,
+                               std::span<const ClearOfHud::Disc> discs, const Rect& screen, const Rect& moves,
+                               Vec2 near, bool eitherWay, const Allowed& allowed) {
     const auto clear = [&](Vec2 move) {
         const Rect moved = Moved(card, move);
-        return allowed(moved) && std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(moved); }) &&
+        return allowed(move) && std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(moved); }) &&
                std::ranges::none_of(discs, [&](const ClearOfHud::Disc& disc) { return Touches(moved, disc); });
     };
     if (clear(Vec2::Zero)) return Vec2::Zero;
     std::vector<float> rises{0}, shifts{0};
-    for (const Rect& box : boxes) {
-        rises.push_back(box.Max().y - card.y);
-        if (eitherWay) rises.push_back(box.y - card.Max().y);
-        shifts.push_back(box.x - card.Max().x);
-        shifts.push_back(box.Max().x - card.x);
-    }
-    for (const ClearOfHud::Disc& disc : discs) {
-        rises.push_back(disc.center.y + disc.radius - card.y);
-        if (eitherWay) rises.push_back(disc.center.y - disc.radius - card.Max().y);
-        shifts.push_back(disc.center.x - disc.radius - card.Max().x);
-        shifts.push_back(disc.center.x + disc.radius - card.x);
-    }
-    if (eitherWay) {
-        rises.insert(rises.end(), {screen.Max().y - card.y, screen.y - card.Max().y});
-        shifts.insert(shifts.end(), {screen.Max().x - card.x, screen.x - card.Max().x});
+    const auto edgesOf = [&](const Rect& body) {
+        for (const Rect& box : boxes) {
+            rises.push_back(box.Max().y - body.y);
+            if (eitherWay) rises.push_back(box.y - body.Max().y);
+            shifts.push_back(box.x - body.Max().x);
+            shifts.push_back(box.Max().x - body.x);
+        }
+        for (const ClearOfHud::Disc& disc : discs) {
+            rises.push_back(disc.center.y + disc.radius - body.y);
+            if (eitherWay) rises.push_back(disc.center.y - disc.radius - body.Max().y);
+            shifts.push_back(disc.center.x - disc.radius - body.Max().x);
+            shifts.push_back(disc.center.x + disc.radius - body.x);
+        }
+        if (eitherWay) {
+            rises.insert(rises.end(), {screen.Max().y - body.y, screen.y - body.Max().y});
+            shifts.insert(shifts.end(), {screen.Max().x - body.x, screen.x - body.Max().x});
+        }
+    };
+    edgesOf(card);
+    for (const Rect& body : alongside) {
+        edgesOf(body);
+        // Within the screen, or just beyond it.
+        rises.insert(rises.end(), {screen.y - body.y, screen.Max().y - body.Max().y});
+        shifts.insert(shifts.end(), {screen.x - body.x, screen.Max().x - body.Max().x});
     }
     std::optional<Vec2> best;
     for (const float rise : rises) {
@@ -540,8 +551,26 @@ Vec2 ClearOfHud::Nudge(const Rect& card, std::span<const Rect> boxes, std::span<
 
 std::optional<Vec2> ClearOfHud::ClearingMove(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs,
                                              const Rect& screen, Vec2 reach) {
-    return MoveWithin(card, boxes, discs, screen, Rect::FromCorners({-reach.x, 0}, reach), Vec2::Zero, false,
-                      [&](const Rect& moved) { return Inside(moved, screen); });
+    return MoveWithin(card, {}, boxes, discs, screen, Rect::FromCorners({-reach.x, 0}, reach), Vec2::Zero, false,
+                      [&](Vec2 move) { return Inside(Moved(card, move), screen); });
+}
+
+std::optional<Vec2> ClearOfHud::ClearingMove(const Rect& card, std::span<const Rect> ways, bool evenUnder,
+                                             std::span<const Rect> boxes, std::span<const Disc> discs,
+                                             const Rect& screen, const Rect& moves) {
+    const auto offTheInterface = [&](const Rect& body) {
+        return std::ranges::none_of(boxes, [&](const Rect& box) { return box.Overlaps(body); }) &&
+               std::ranges::none_of(discs, [&](const Disc& disc) { return Touches(body, disc); });
+    };
+    std::vector<Rect> held;
+    std::ranges::copy_if(ways, std::back_inserter(held),
+                         [&](const Rect& way) { return evenUnder || !way.Overlaps(screen) || offTheInterface(way); });
+    return MoveWithin(card, held, boxes, discs, screen, moves, Vec2::Zero, true, [&](Vec2 move) {
+        return Inside(Moved(card, move), screen) && std::ranges::all_of(held, [&](const Rect& way) {
+                   const Rect moved = Moved(way, move);
+                   return !moved.Overlaps(screen) || (Inside(moved, screen) && offTheInterface(moved));
+               });
+    });
 }
 
 std::optional<Vec2> ClearOfHud::MoveOff(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs,
@@ -550,8 +579,10 @@ std::optional<Vec2> ClearOfHud::MoveOff(const Rect& card, std::span<const Rect> 
     const Rect bounds =
         Rect::FromCorners(Vec2(std::min(screen.x, card.x), std::min(screen.y, card.y)),
                           Vec2(std::max(screen.Max().x, card.Max().x), std::max(screen.Max().y, card.Max().y)));
-    return MoveWithin(card, boxes, discs, screen, moves, near, true,
-                      [&](const Rect& moved) { return Inside(moved, bounds) || !moved.Overlaps(screen); });
+    return MoveWithin(card, {}, boxes, discs, screen, moves, near, true, [&](Vec2 move) {
+        const Rect moved = Moved(card, move);
+        return Inside(moved, bounds) || !moved.Overlaps(screen);
+    });
 }
 
 std::pair<ClearOfHud::Span, ClearOfHud::Span> ClearOfHud::ClearMoves(const Rect& body, std::span<const Rect> boxes,

@@ -51,6 +51,14 @@ public:
     // The same move, zero where it is clear already, and none where no move within reach clears it.
     static std::optional<Vec2> ClearingMove(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs,
                                             const Rect& screen, Vec2 reach);
+    // Of `moves`, in screen pixels either way along each axis, the least that takes `card` off every box and disc and
+    // wholly onto `screen`, and leaves each of `ways`, the teleporters and exits that move with it, wholly off the
+    // screen or wholly on it clear of the interface, rather than half in view at its edge or under a panel: zero where
+    // all is so already, and none where no such move clears the card. A way under the interface already is let be
+    // unless `evenUnder`.
+    static std::optional<Vec2> ClearingMove(const Rect& card, std::span<const Rect> ways, bool evenUnder,
+                                            std::span<const Rect> boxes, std::span<const Disc> discs,
+                                            const Rect& screen, const Rect& moves);
     // Of `moves`, in screen pixels either way along each axis, the one nearest to `near` that takes `card` off every
     // box and disc and no further beyond an edge of `screen` than it stands, or else wholly off the screen, as one that
     // shows only a sliver beside a panel; zero where it is clear already, and none where none of them clears it. Near

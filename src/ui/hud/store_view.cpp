@@ -74,13 +74,14 @@ void AddMap(std::vector<Rect>& boxes) {
 }  // namespace
 
 Vec2 StoreView::Framing(Vec2 framing) {
+    framed.reset();
     offset = Lerp(offset, Clearance(framing), Time::UnscaledDelta() * rate);
     return offset;
 }
 
 std::vector<StoreItem*> StoreView::Shopped() const { return StoreAround(LocalShoppers(), nearness); }
 
-Vec2 StoreView::Clearance(Vec2 framing) const {
+Vec2 StoreView::Clearance(Vec2 framing) {
     const std::vector<Vec2> shoppers = LocalShoppers();
     std::vector<StoreItem*> store = StoreAround(shoppers, nearness);
     const Ref<Camera> camera = Get<Camera>();
@@ -91,17 +92,20 @@ Vec2 StoreView::Clearance(Vec2 framing) const {
     // leap as it fades.
     Clearing clearing{.camera = *camera,
                       .boxes = ClearOfHud::EdgeBoxes(ClearOfHud::Reckoned::asKept),
-                      .discs = ClearOfHud::OnScreenControls(),
                       .screen = Rect::FromCorners(Vec2::Zero, Screen::Size()),
                       .shift = (Position() - framing) * pixelsPerUnit,
                       .reach = reach * pixelsPerUnit,
+                      .drop = drop * pixelsPerUnit,
                       .nearness = nearness};
     AddMap(clearing.boxes);
+    // The on-screen buttons by the squares round them, as the camera keeps the store clear of them.
+    for (const ClearOfHud::Disc& disc : ClearOfHud::OnScreenControls())
+        clearing.boxes.push_back(Rect::FromCenter(disc.center, Vec2::One * (2 * disc.radius)));
     for (const Ref<SceneObject>& way : ClearOfHud::Ways()) {
         const Vec2 at = way->Position();
         const Rect drawn = Rect::FromCorners(camera->WorldToScreen(at + ViewClearance::wayBody.Min()) + clearing.shift,
                                              camera->WorldToScreen(at + ViewClearance::wayBody.Max()) + clearing.shift);
-        if (!drawn.Overlaps(clearing.screen)) clearing.waysBeyond.push_back(drawn);
+        clearing.ways.push_back(drawn);
     }
     // Where the whole store is too wide for that, as a floor's row of five arcana between the stick and the buttons of
     // a small touch screen, the view clears the stand that each shopper is at and those beside it, or else that stand
@@ -121,13 +125,23 @@ Vec2 StoreView::Clearance(Vec2 framing) const {
     }
     for (const std::vector<StoreItem*>* stands : {&store, &beside, &at}) {
         if (stands->empty() || (stands != &store && stands->size() == store.size())) continue;
-        // The store goes up and aside on screen as the camera goes down and the other way.
-        if (const auto move = clearing.Of(*stands, shoppers)) return -*move / pixelsPerUnit;
+        // A way under the interface is taken out from under it with the store where that can be, and else left to
+        // the camera.
+        for (const bool evenUnder : {true, false}) {
+            clearing.evenUnder = evenUnder;
+            // The store goes up and aside on screen as the camera goes down and the other way.
+            if (const auto clear = clearing.Of(*stands, shoppers)) {
+                framed = clear->area;
+                framedAgainst = std::move(clearing.boxes);
+                return -clear->move / pixelsPerUnit;
+            }
+        }
     }
     return Vec2::Zero;
 }
 
-std::optional<Vec2> StoreView::Clearing::Of(std::span<StoreItem* const> stands, std::span<const Vec2> shoppers) const {
+std::optional<StoreView::Clearing::Clear> StoreView::Clearing::Of(std::span<StoreItem* const> stands,
+                                                                  std::span<const Vec2> shoppers) const {
     std::optional<Rect> area;
     for (const StoreItem* stand : stands) {
         if (const auto shown = ShownArea(*stand)) area = Joined(area, *shown);
@@ -158,32 +172,15 @@ std::optional<Vec2> StoreView::Clearing::Of(std::span<StoreItem* const> stands, 
     std::vector<Rect> choices{*withWearers};
     for (const Rect& less : {*withPlates, *area})
         if (less != choices.back()) choices.push_back(less);
+    const Rect moves = Rect::FromCorners(Vec2(-reach.x, -drop), reach);
     for (const Rect& shown : choices) {
         const Rect kept = Grown(shown, margin);
         const Rect onScreen =
             Rect::FromCorners(camera.WorldToScreen(kept.Min()) + shift, camera.WorldToScreen(kept.Max()) + shift);
-        if (const auto move = ClearOfHud::ClearingMove(onScreen, boxes, discs, screen, reach))
-            return KeptOffWays(*move);
+        if (const auto move = ClearOfHud::ClearingMove(onScreen, ways, evenUnder, boxes, {}, screen, moves))
+            return Clear{*move, kept};
     }
     return std::nullopt;
-}
-
-Vec2 StoreView::Clearing::KeptOffWays(Vec2 move) const {
-    for (const Rect& way : waysBeyond) {
-        // Along each axis where it lies beyond the screen, the most of the move that leaves it there; of those, the
-        // one that takes the less off the move.
-        std::optional<float> x, y;
-        if (way.x >= screen.Max().x) x = std::max(move.x, screen.Max().x - way.x);
-        if (way.Max().x <= screen.x) x = std::min(move.x, screen.x - way.Max().x);
-        if (way.y >= screen.Max().y) y = std::max(move.y, screen.Max().y - way.y);
-        if (way.Max().y <= screen.y) y = std::min(move.y, screen.y - way.Max().y);
-        if ((x && *x == move.x) || (y && *y == move.y)) continue;
-        if (x && (!y || std::abs(*x - move.x) <= std::abs(*y - move.y)))
-            move.x = *x;
-        else if (y)
-            move.y = *y;
-    }
-    return move;
 }
 
 std::vector<StoreItem*> StoreView::StoreAround(std::span<const Vec2> shoppers, float nearness) {

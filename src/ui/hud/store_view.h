@@ -19,10 +19,16 @@ class StoreItem;
 // all, it clears as many of the stands nearest the shoppers as it can; where not even one, the view stays on them.
 class StoreView : public Component {
 public:
-    void Bind(Fields& f) override { f("reach", reach)("nearness", nearness)("rate", rate); }
+    void Bind(Fields& f) override { f("reach", reach)("drop", drop)("nearness", nearness)("rate", rate); }
 
     // How far from the point that it frames the camera should stand, in units; it eases there.
     Vec2 Framing(Vec2 framing);
+    // What of the store that move clears, in world units, margin and all, which the camera keeps clear after the
+    // players and the bosses and before the ways: none where it clears nothing.
+    const std::optional<Rect>& Framed() const { return framed; }
+    // What it is kept clear of, in screen pixels: the interface at the screen's edges, the corner map and its count of
+    // foes, and the squares round the on-screen buttons.
+    std::span<const Rect> FramedAgainst() const { return framedAgainst; }
 
     // The stands of the store that a shopper at one of `shoppers` is at: those within `nearness` of a shopper, and
     // every stand beside one of them.
@@ -37,28 +43,35 @@ private:
     struct Clearing {
         const Camera& camera;
         std::vector<Rect> boxes;
-        std::vector<ClearOfHud::Disc> discs;
         Rect screen;
         Vec2 shift;  // From where the camera stands to the point that it frames.
         Vec2 reach;
+        float drop;
         float nearness;  // From a stand's foot, in units, for a shopper at it.
-        // The teleporters and exits that lie wholly off the screen with the camera at the point that it frames: a move
-        // that would bring one half into view, as a portal back half off a corner below the row, goes only as far as
-        // leaves it off.
-        std::vector<Rect> waysBeyond;
+        // The teleporters and exits, as drawn with the camera at the point that it frames. The store's move leaves each
+        // wholly in view or wholly out of it, as a portal back below a floor's row of arcana, rather than bring it
+        // half into view at the screen's edge: the camera keeps the store clear before it keeps them.
+        std::vector<Rect> ways;
+        bool evenUnder = false;  // Those under the interface too.
 
-        // The move of the view, in pixels, that clears those stands, the shoppers at them and a plate among them;
-        // none where nothing within reach does.
-        std::optional<Vec2> Of(std::span<StoreItem* const> stands, std::span<const Vec2> shoppers) const;
-        // Of `move`, as much as leaves each of the ways beyond the screen there.
-        Vec2 KeptOffWays(Vec2 move) const;
+        // The move of the store on the screen, in pixels, that clears those stands, the shoppers at them and a plate
+        // among them, and what of the world that clears, margin and all; none where nothing within reach does.
+        struct Clear {
+            Vec2 move;
+            Rect area;
+        };
+        std::optional<Clear> Of(std::span<StoreItem* const> stands, std::span<const Vec2> shoppers) const;
     };
 
-    // The move, in units, that clears the store and its shoppers with the camera at `framing`.
-    Vec2 Clearance(Vec2 framing) const;
+    // The move, in units, that clears the store and its shoppers with the camera at `framing`; it notes what that
+    // clears.
+    Vec2 Clearance(Vec2 framing);
 
     Vec2 reach{9, 3};       // How far the view may move, in units: sideways, and down to lift the store.
+    float drop = 3;         // And up, to bring it down from under what hangs from the screen's top.
     float nearness = 3.5f;  // From a stand's foot, in units.
     float rate = 4;         // A share of the way each second.
     Vec2 offset;
+    std::optional<Rect> framed;
+    std::vector<Rect> framedAgainst;
 };
