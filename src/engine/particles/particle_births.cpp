@@ -104,18 +104,28 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
     const auto askedOr = [&params](auto EmitParams::*field, auto drawn) {
         return asked ? (params.*field).value_or(drawn) : drawn;
     };
-    const EmitterShape::Birth birth = shape.Draw(rng, time, placeInBurst);
+    // The numbers are drawn from a copy that stays in a register, and written back once: drawn from the system
+    // itself, each draw's state was stored and read again around the calls and stores between them.
+    Rng draws = rng;
+    // A stream's newborn draws its place in the burst first, whose number only an even arc turns into a place.
+    if constexpr (!asked) placeInBurst = draws.Value();
+    const EmitterShape::Birth birth = shape.Draw(draws, time, placeInBurst);
     Vec3 position = birth.position;
-    Vec3 velocity = birth.direction * speed.Draw(rng);
-    const float life = std::max(askedOr(&EmitParams::lifetime, lifetime.Draw(rng)), shortestLife);
-    const Color hue = askedOr(&EmitParams::color, color.At(rng.Value()));
-    float width = askedOr(&EmitParams::size, size.Draw(rng));
-    float turn = askedOr(&EmitParams::rotation, rotation.Draw(rng));
-    const float spun = spin.Draw(rng);
-    const float climb = hop.Draw(rng);
-    const float luck = rng.Value();
-    int drawnRow = row >= 0 ? row : rng.Range(0, static_cast<int>(sprite.rows.size()));
-    const bool mirrored = randomFlip ? rng.Value() < 0.5f : pose.mirrored;
+    Vec3 velocity = birth.direction * speed.Draw(draws);
+    const float life = std::max(askedOr(&EmitParams::lifetime, lifetime.Draw(draws)), shortestLife);
+    const Color hue = askedOr(&EmitParams::color, color.At(draws.Value()));
+    float width = askedOr(&EmitParams::size, size.Draw(draws));
+    float turn = askedOr(&EmitParams::rotation, rotation.Draw(draws));
+    const float spun = spin.Draw(draws);
+    const float climb = hop.Draw(draws);
+    const float luck = draws.Value();
+    // A sheet of one row or none shows its first whatever the number drawn.
+    const size_t rows = sprite.rows.size();
+    int drawnRow = row >= 0    ? row
+                   : rows <= 1 ? (static_cast<void>(draws.Next()), 0)
+                               : draws.Range(0, static_cast<int>(rows));
+    const bool mirrored = randomFlip ? draws.Value() < 0.5f : pose.mirrored;
+    rng = draws;
     const bool local = space == SimulationSpace::Local;
     if (!local) {
         position = pose.matrix.Point(position);
@@ -149,8 +159,9 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
     born.turn |= turn != 0.0f || spun != 0.0f;
     born.local |= local;
     born.depth |= ParticleList::HasDepth(place.z, velocity.z);
-    // The first is born into an empty list, whose Grow forgot what the last particles had.
-    born.hue |= i > 0 && std::memcmp(&hue, &values.color[0], sizeof(Color)) != 0;
+    // The first is born into an empty list, whose Grow forgot what the last particles had. While none differs, the
+    // one before has the first's colour, and lies on a line just written, where the first's lay at a pool's far end.
+    born.hue = born.hue || (i > 0 && std::memcmp(&hue, &values.color[i - 1], sizeof(Color)) != 0);
 }
 
 void ParticleSystem::RunEmitter(float seconds) {
@@ -214,7 +225,7 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
         // Each notes what it has in the list itself, flag by flag, as the next reads them: flags gathered apart and
         // then read together would wait for every write of the newborns to land.
         ParticleList::Some& noted = list.Noted();
-        const EmitParams none;
+        static constexpr EmitParams none;
         const bool local = space == SimulationSpace::Local;
         // What moves a newborn is its nursery's, the same for all of this step's: a trail's newborns mostly move
         // along their own speeds alone, which is worked out here as MoveNewborn would, without a call for each.
@@ -222,8 +233,7 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
         for (int i = 0; i < born; ++i) {
             const float earlier = placeAt(i);
             const size_t newborn = first + static_cast<size_t>(i);
-            const float placeInBurst = rng.Value();
-            Conceive<false>(values, newborn, placeInBurst, none, pose, noted);
+            Conceive<false>(values, newborn, 0.0f, none, pose, noted);
             if (!local) values.position[newborn] -= travel * earlier;
             const float moved = seconds * earlier;
             if (!bySpeedAlone || values.climb[newborn] > 0.0f) {

@@ -479,7 +479,7 @@ private:
     BirthPose PoseForBirths() const;
     // A newborn's values, drawn in their order, written as ParticleList::Set writes them into `values` at `i`, a place
     // that a Grow made; `born` gathers what Set would note of it. A stream's newborns are asked for nothing
-    // (`asked` false), and pass over what `params` might have said.
+    // (`asked` false), pass over what `params` might have said, and draw their place in the burst themselves, first.
     template <bool asked>
     void Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
                   const BirthPose& pose, ParticleList::Some& born);
