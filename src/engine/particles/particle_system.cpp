@@ -472,10 +472,12 @@ void ParticleSystem::SimulateAll() {
     for (size_t k = 0; k < listsAhead; ++k) askForParticles(k);
     // A system with nothing of its own to step rests from here on, until roused; a pool is stepped before the walk. One
     // that goes when spent is asked to go at every visit until it has gone.
-    const auto restIfIdle = [&](ParticleSystem& system, size_t at) {
+    // Its place among the live is read only as it comes to rest: it lies on a line of its own, which a stream that
+    // runs on reads nothing else of.
+    const auto restIfIdle = [&](ParticleSystem& system) {
         if (system.running || !system.particles.Empty() || (system.goesWhenSpent && system.pooledCount == 0)) return;
         system.resting = true;
-        Walked()[at] = 0;
+        Walked()[system.LiveList<ParticleSystem>::LiveSlot()] = 0;
     };
     // A failure that cuts the walk short leaves it ended.
     struct Walking {
@@ -491,16 +493,15 @@ void ParticleSystem::SimulateAll() {
         askForObject(k + objectsAhead);
         askForParent(k + parentsAhead);
         ParticleSystem* const system = order[k];
-        const size_t at = system->LiveList<ParticleSystem>::LiveSlot();
         if (system->isPool) {
             system->resting = true;
-            Walked()[at] = 0;
+            Walked()[system->LiveList<ParticleSystem>::LiveSlot()] = 0;
             continue;
         }
         if (!system->IsPlaying()) {
             if (system->goesWhenSpent) system->DestroyObject();
             system->UnindexIfEmpty();
-            restIfIdle(*system, at);
+            restIfIdle(*system);
             continue;
         }
         const float seconds = delta * std::max(system->simulationSpeed, 0.0f);
@@ -519,7 +520,7 @@ void ParticleSystem::SimulateAll() {
             system->Simulate(seconds, living);
         }
         system->UnindexIfEmpty();
-        restIfIdle(*system, at);
+        restIfIdle(*system);
     }
     if (!AskedForPools().empty()) MakeAskedPools();
 }
