@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "attacks/hit_box_kinds.h"
@@ -135,6 +136,7 @@ public:
     bool disableRoam = false;
     bool disableRandomTurn = false;
     int hopCounter = 0;
+    bool watchesRest = false;  // Whether its watch over pits or its sprite's sorting may rest with it.
     Ref<SortSpriteLayer> spriteSorter;
 
     // Pecking where it stands, with its next turn and hop a while off and no one near, it rests: its own updates
@@ -176,7 +178,10 @@ private:
         WakeWatches();
     }
     // What rests with it: its watch over pits and its sprite's sorting, which would only find again what they found.
-    void WakeWatches() const {
+    // Nothing else lets them rest, so once woken they are passed over: a dove that hops is moved at every step, and
+    // each move read both, each on a cold line of its own, to find them awake.
+    void WakeWatches() {
+        if (!std::exchange(watchesRest, false)) return;
         if (fall) fall->Rouse();
         if (spriteSorter) spriteSorter->Rouse();
     }
@@ -350,6 +355,7 @@ void Dove::RestTillDue() {
     fsm->SetWatched(true);
     if (fall && fall->StandsFirm()) fall->RestUntilRoused();
     if (spriteSorter) spriteSorter->RestUntilRoused();
+    watchesRest = true;
 }
 
 // At a frame's start and after each physics step, in which the timers advance, before the updates that would have
