@@ -1967,7 +1967,8 @@ TEST(CardClearOfHud, MovesUpOrAsideByTheLeastThatClearsEverythingInTheWay) {
 }
 
 // A card on the floor moves off a panel at the top either way along each axis, within its reach: down under the panel,
-// beside its end, or wholly off the screen where only a sliver of it shows; and of the moves that clear it, it takes
+// beside its end, half past the screen's side where the room beside the end is too narrow for it, or wholly off the
+// screen where only a sliver of it shows; and of the moves that clear it, it takes
 // the one nearest to the move it stands moved by, so that it keeps to one side of the panel as it bobs.
 TEST(CardClearOfHud, MovesOffAPanelAboveItEitherWayAndKeepsToItsSide) {
     const Rect screen{0, 0, 1280, 720};
@@ -1984,13 +1985,15 @@ TEST(CardClearOfHud, MovesOffAPanelAboveItEitherWayAndKeepsToItsSide) {
         {"its top under the panel's foot", {900, 580, 60, 80}, {}, Vec2{0, -40}},
         {"its corner under the panel's end", {1170, 580, 60, 80}, {}, Vec2{20, 0}},
         {"the same, held below the panel", {1170, 580, 60, 80}, {0, -30}, Vec2{0, -40}},
+        {"its corner under the panel's end, too wide for the room beside it", {1170, 560, 100, 130}, {}, Vec2{20, 0}},
         {"a sliver beside the panel's end, the rest above the screen", {1165, 700, 60, 80}, {}, Vec2{0, 20}},
         {"a sliver under the panel, the rest above the screen", {1000, 690, 60, 80}, {}, Vec2{0, 30}},
         {"hidden deeper than its reach", {1000, 560, 60, 120}, {}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<Vec2> move = ClearOfHud::MoveOff(c.card, {&panel, 1}, {}, screen, reach, c.near);
+        const std::optional<Vec2> move =
+            ClearOfHud::MoveOff(c.card, {&panel, 1}, {}, screen, reach, c.near, c.card.Size() / 2);
         ASSERT_EQ(move.has_value(), c.move.has_value());
         if (move) EXPECT_NEAR_VEC2(*move, *c.move, 0.01f);
     }

@@ -155,8 +155,11 @@ void FloorDrop::KeepPictureClear(const Interface& hud) {
         const Vec2 reach =
             card.Size() / 2 + Vec2::One * (pictureMargin - (wentBack ? pictureRetake : 0)) * pixelsPerUnit;
         if (card.Overlaps(hud.screen) && reach.x > 0 && reach.y > 0) {
-            const std::optional<Vec2> move = ClearOfHud::MoveOff(card, hud.parts, hud.discs, hud.screen,
-                                                                 Rect::FromCorners(-reach, reach), was * pixelsPerUnit);
+            // It may reach past the screen's edge by up to half its size, as in a corner where a panel's end leaves
+            // too little room beside it.
+            const std::optional<Vec2> move =
+                ClearOfHud::MoveOff(card, hud.parts, hud.discs, hud.screen, Rect::FromCorners(-reach, reach),
+                                    was * pixelsPerUnit, card.Size() / 2);
             wanted = move.value_or(Vec2::Zero) / pixelsPerUnit;
             wentBack = move ? false : wentBack || was != Vec2::Zero;
         }

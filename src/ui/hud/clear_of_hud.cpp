@@ -574,11 +574,11 @@ std::optional<Vec2> ClearOfHud::ClearingMove(const Rect& card, std::span<const R
 }
 
 std::optional<Vec2> ClearOfHud::MoveOff(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs,
-                                        const Rect& screen, const Rect& moves, Vec2 near) {
-    // No further beyond an edge of the screen than it stands, unless wholly off it.
-    const Rect bounds =
-        Rect::FromCorners(Vec2(std::min(screen.x, card.x), std::min(screen.y, card.y)),
-                          Vec2(std::max(screen.Max().x, card.Max().x), std::max(screen.Max().y, card.Max().y)));
+                                        const Rect& screen, const Rect& moves, Vec2 near, Vec2 beyond) {
+    // No further beyond an edge of the screen than it stands, or than `beyond`; unless wholly off it.
+    const Rect bounds = Rect::FromCorners(
+        Vec2(std::min(screen.x - beyond.x, card.x), std::min(screen.y - beyond.y, card.y)),
+        Vec2(std::max(screen.Max().x + beyond.x, card.Max().x), std::max(screen.Max().y + beyond.y, card.Max().y)));
     return MoveWithin(card, {}, boxes, discs, screen, moves, near, true, [&](Vec2 move) {
         const Rect moved = Moved(card, move);
         return Inside(moved, bounds) || !moved.Overlaps(screen);

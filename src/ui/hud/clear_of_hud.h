@@ -60,11 +60,12 @@ public:
                                             std::span<const Rect> boxes, std::span<const Disc> discs,
                                             const Rect& screen, const Rect& moves);
     // Of `moves`, in screen pixels either way along each axis, the one nearest to `near` that takes `card` off every
-    // box and disc and no further beyond an edge of `screen` than it stands, or else wholly off the screen, as one that
-    // shows only a sliver beside a panel; zero where it is clear already, and none where none of them clears it. Near
-    // the move that it stands moved by, a card held clear keeps to one side of what it clears as it bobs.
+    // box and disc and no further beyond an edge of `screen` than it stands or than `beyond`, or else wholly off the
+    // screen, as one that shows only a sliver beside a panel; zero where it is clear already, and none where none of
+    // them clears it. Near the move that it stands moved by, a card held clear keeps to one side of what it clears as
+    // it bobs.
     static std::optional<Vec2> MoveOff(const Rect& card, std::span<const Rect> boxes, std::span<const Disc> discs,
-                                       const Rect& screen, const Rect& moves, Vec2 near);
+                                       const Rect& screen, const Rect& moves, Vec2 near, Vec2 beyond = Vec2::Zero);
 
     // How a part that fades out to let a teleporter or exit pass under it (`MakesWay`) is reckoned: as it shows, not
     // at all while it has faded out whole; or where it stands, as the camera keeps clear of it, since it comes back.
