@@ -24,6 +24,11 @@ void UprightLayout::Awake() {
 void UprightLayout::OnEnable() { Follow(); }
 void UprightLayout::LateUpdate() { Follow(); }
 
+Vec2 UprightLayout::FormAt() const {
+    const Vec2 screen = Screen::Size();
+    return screen.x < screen.y ? at.value_or(across.at) : across.at;
+}
+
 void UprightLayout::Follow() {
     const Vec2 screen = Screen::Size();
     const bool held = screen.x < screen.y;

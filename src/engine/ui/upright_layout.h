@@ -20,6 +20,10 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
+    // Where its form for the screen's shape now puts the object, from the anchor to the pivot: for code that moves it
+    // from there and back.
+    Vec2 FormAt() const;
+
     std::optional<Anchor> anchor;
     std::optional<Align> pivot;
     std::optional<Vec2> at, size;

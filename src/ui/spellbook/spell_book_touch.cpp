@@ -25,6 +25,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_rules.h"
 #include "engine/ui/text.h"
+#include "engine/ui/upright_layout.h"
 #include "engine/ui/widgets/widget.h"
 #include "engine/ui/widgets/widget_event.h"
 #include "game/build_messages.h"
@@ -302,7 +303,11 @@ void SpellBookTouchUI::LateUpdate() {
 // aside, to their left, by as little as leaves them whole. Where the screen is too narrow for that it goes as far as
 // its edge, if that uncovers a button whole, and else it stays in the middle.
 void SpellBookTouchUI::StandClearOfSkillButtons() {
-    for (auto& [part, home] : parts) Layout::Of(*part).SetAt(home);
+    // Each part's home is where its form for the screen's shape puts it: held upright, the book draws its parts closer.
+    for (auto& [part, home] : parts) {
+        if (const Ref<UprightLayout> upright = part->Get<UprightLayout>()) home = upright->FormAt();
+        Layout::Of(*part).SetAt(home);
+    }
     const Ref<SceneObject> window = Find("Window");
     const std::optional<Rect> drawn = ClearOfHud::ShownArea(window.Get());
     if (!drawn || Layout::Of(*window).Size().x <= 0) return;
