@@ -78,15 +78,18 @@ TEST(ObjectPool, SlotsOfEachSizeAreApartAlignedAndTheLastFreedIsGivenOutFirst) {
     ObjectPool::Free(large, ObjectPool::largest + 1);
 }
 
-TEST(ObjectPool, HoldsTheObjectsAndComponentsOfAScene) {
+// And the lists that each object keeps of its components and children.
+TEST(ObjectPool, HoldsTheObjectsComponentsAndListsOfAScene) {
     if (!ObjectPool::Pools()) GTEST_SKIP() << "the sanitizer's build gives each object memory of its own";
     const size_t before = ObjectPool::SlotsInUse();
     std::vector<Ref<SceneObject>> objects;
     for (int i = 0; i < 300; ++i) {
         objects.push_back(SceneObject::Create("Crate"));
         objects.back()->Add<Ballast>();
+        SceneObject::Create("Lid", objects.back());
     }
-    EXPECT_EQ(ObjectPool::SlotsInUse(), before + 600);
+    // A crate, its lid, its component, its list of components and its list of children.
+    EXPECT_EQ(ObjectPool::SlotsInUse(), before + 300 * 5);
     for (const Ref<SceneObject>& object : objects) object->Destroy();
     RunFrames(1);
     EXPECT_EQ(ObjectPool::SlotsInUse(), before);

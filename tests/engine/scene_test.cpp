@@ -860,7 +860,7 @@ TEST_F(SceneTest, ASearchTellsEachOfManyClassesApart) {
         const Ref<SceneObject> forward = SceneObject::Create("Forward"), backward = SceneObject::Create("Backward");
         const std::vector<Component*> made{forward->Add<Numbered<N>>().Get()...};
         (backward->Add<Numbered<classes - 1 - N>>(), ...);
-        const std::vector<Component*>& reversed = backward->AllComponents();
+        const auto& reversed = backward->AllComponents();
         for (int round = 0; round < 2; ++round) {
             EXPECT_EQ((std::vector<Component*>{forward->Get<Numbered<N>>().Get()...}), made);
             EXPECT_EQ((std::vector<Component*>{backward->Get<Numbered<N>>().Get()...}),

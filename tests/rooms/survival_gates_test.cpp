@@ -54,7 +54,7 @@ TEST_F(SurvivalGates, UnitsAlongTheTopAndBottomCoverTheirOpeningAndNoMore) {
         for (const auto [side, row] : sides) {
             SCOPED_TRACE(testing::Message() << length << " tiles, side " << side);
             const SceneObject& holder = *wave->gates[side];
-            const std::vector<SceneObject*> units = holder.ChildList();
+            const auto units = holder.ChildList();
             ASSERT_EQ(units.size(), static_cast<size_t>((length + span - 1) / span));
             // Every tile of the opening under a unit, and every unit's tiles in it.
             std::vector<bool> covered(length);

@@ -287,7 +287,7 @@ SceneObject* ObjectBuilder::CopyObject(const SceneObject& original, SceneObject*
     return object;
 }
 
-std::vector<SceneObject*> ObjectBuilder::TakeChildren(SceneObject& object) {
+std::vector<SceneObject*, ObjectPool::Allocator<SceneObject*>> ObjectBuilder::TakeChildren(SceneObject& object) {
     // First, so that each child knows for itself whether it is stale before it loses its parent.
     object.ChildrenChanged();
     for (SceneObject* child : object.children) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/data.h"
+#include "engine/scene/object_pool.h"
 
 class Component;
 struct FieldCopier;
@@ -22,7 +23,7 @@ public:
     // Drops what copies of a template kept of it, as it goes.
     static void ForgetPlanOf(const SceneObject& original);
     // Hands over the children of a tree that is not in the world.
-    static std::vector<SceneObject*> TakeChildren(SceneObject& object);
+    static std::vector<SceneObject*, ObjectPool::Allocator<SceneObject*>> TakeChildren(SceneObject& object);
 
 private:
     using ComponentValues = std::vector<std::pair<Component*, const Data*>>;

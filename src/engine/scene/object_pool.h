@@ -23,4 +23,22 @@ public:
     // False under the address sanitizer, where each object has memory of the heap's own, so that a use of one after
     // it was freed is caught.
     static bool Pools();
+
+    // For the lists that an object keeps of its children and components, made and freed with it: in the pool, those
+    // of the objects of one shot lie side by side, where the heap put each wherever it had room.
+    template <class T>
+    struct Allocator {
+        using value_type = T;
+
+        Allocator() = default;
+        template <class U>
+        Allocator(const Allocator<U>&) {}
+
+        T* allocate(size_t count) { return static_cast<T*>(Allocate(count * sizeof(T))); }
+        void deallocate(T* memory, size_t count) { Free(memory, count * sizeof(T)); }
+        template <class U>
+        bool operator==(const Allocator<U>&) const {
+            return true;
+        }
+    };
 };

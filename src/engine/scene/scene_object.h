@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <vector>
 
 #include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/object_pool.h"
 
 // What becomes of an object's pose when it gets a new parent.
 enum class Keep { WorldPose, LocalPose };
@@ -25,6 +28,9 @@ public:
     static void* operator new(size_t size, std::align_val_t);
     static void operator delete(void* memory, size_t size);
     static void operator delete(void* memory, size_t size, std::align_val_t);
+    // Its lists of children and components, in the pool with it.
+    using ObjectList = std::vector<SceneObject*, ObjectPool::Allocator<SceneObject*>>;
+    using ComponentList = std::vector<Component*, ObjectPool::Allocator<Component*>>;
 
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
@@ -63,7 +69,7 @@ public:
     // A copy, so that children may come and go during the walk.
     std::vector<Ref<SceneObject>> Children() const { return {children.begin(), children.end()}; }
     // The live list, for walks that change nothing.
-    const std::vector<SceneObject*>& ChildList() const { return children; }
+    const ObjectList& ChildList() const { return children; }
     int SiblingIndex() const;
     // Clamped to the range.
     void SetSiblingIndex(int index);
@@ -166,7 +172,7 @@ public:
         return AllOf<T>(all);
     }
     // The live list, for walks that change nothing.
-    const std::vector<Component*>& AllComponents() const { return components; }
+    const ComponentList& AllComponents() const { return components; }
     // The component as a T, or none: what a dynamic_cast gives, from the answer that the searches keep for its class.
     template <class T>
     static T* Cast(Component* component) {
@@ -227,7 +233,7 @@ private:
         }
     }
     template <class T>
-    static std::vector<Ref<T>> AllOf(const std::vector<Component*>& candidates) {
+    static std::vector<Ref<T>> AllOf(std::span<Component* const> candidates) {
         std::vector<Ref<T>> found;
         for (auto candidate = candidates.begin(); candidate != candidates.end(); ++candidate) {
             if (!Is<T>(*candidate)) continue;
@@ -332,7 +338,7 @@ private:
     int movedInStep = -1;
     uint32_t toldFor = 0;  // its entry among the lists of children that a move tells for, or none
 
-    std::vector<SceneObject*> children;  // owned
+    ObjectList children;  // owned
     Quat localRotation;
     Vec3 localScale = Vec3::One;
     uint8_t contactCallbacks = 0;  // a bit for each ContactCallback that one of its components overrides
@@ -341,10 +347,10 @@ private:
 
     bool isTemplate = false;
 
-    std::vector<Component*> moreWatchers;
+    ComponentList moreWatchers;
     std::string name, tag;
-    std::vector<Component*> components;  // owned
-    size_t rootIndex = 0;                // its place in the world's roots, when a root
+    ComponentList components;  // owned
+    size_t rootIndex = 0;      // its place in the world's roots, when a root
     static inline uint64_t lastComponentsStamp = 0;
     static inline uint32_t hearingChanges = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/scene/scenes.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/assets/assets.h"
 #include "engine/base/event.h"
@@ -46,13 +47,13 @@ void RequestLoad(std::string_view name, bool additive) {
 
 // Visits the active objects depth first, until `visit` returns true.
 template <class Visit>
-bool VisitActive(const std::vector<SceneObject*>& objects, const Visit& visit) {
+bool VisitActive(std::span<SceneObject* const> objects, const Visit& visit) {
     return std::any_of(objects.begin(), objects.end(), [&](SceneObject* object) {
         return object && object->IsActive() && (visit(*object) || VisitActive(object->ChildList(), visit));
     });
 }
 
-int CountObjects(const std::vector<SceneObject*>& objects) {
+int CountObjects(std::span<SceneObject* const> objects) {
     int count = 0;
     for (const SceneObject* object : objects) count += object ? 1 + CountObjects(object->ChildList()) : 0;
     return count;

@@ -66,7 +66,7 @@ private:
 
 }  // namespace
 
-void World::AdmitTogether(const std::vector<SceneObject*>& newRoots) {
+void World::AdmitTogether(std::span<SceneObject* const> newRoots) {
     LentList<Component*> list;
     std::vector<Component*>& affected = *list;
     for (SceneObject* object : newRoots) {

@@ -36,7 +36,7 @@ public:
     // Takes over a newly built tree and wakes it if it is active.
     void Admit(SceneObject& object, SceneObject* parent);
     // Takes over several and wakes them as one.
-    void AdmitTogether(const std::vector<SceneObject*>& newRoots);
+    void AdmitTogether(std::span<SceneObject* const> newRoots);
     void AddRoot(SceneObject& object);
     void RemoveRoot(SceneObject& object);
     // In order of arrival, with null entries where roots have gone: closed up at a frame's end once they are many.

@@ -27,7 +27,7 @@ namespace {
 template <class T>
 void CollectAtAndUnder(const SceneObject& object, Inactive inactive, std::vector<Ref<T>>& found) {
     if (const Ref<T> first = object.Get<T>()) {
-        const std::vector<Component*>& components = object.AllComponents();
+        const auto& components = object.AllComponents();
         const auto at = std::ranges::find(components, static_cast<Component*>(first.Get()));
         found.push_back(first);
         for (auto next = at == components.end() ? at : at + 1; next != components.end(); ++next) {
