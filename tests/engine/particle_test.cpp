@@ -993,25 +993,55 @@ TEST(Particles, APoolHoldsOnlySystemsAlikeAndLetsGoOfOneThatGoes) {
     EXPECT_EQ(pool.Particles().Size(), pooledOf(*b));
 }
 
-TEST(Particles, APooledSystemMovedToAnotherLayerOrOrderBearsItsNewbornsAtItsNewPlace) {
-    // Its particles in the old pool stay there to live out their lives; until they have gone, what it gives birth to
-    // stays with it, drawn where it now stands among the renderers, and then goes to a pool of its new place.
-    for (const auto move : {+[](ParticleSystem& system) { system.SetSortingLayer("Trail"); },
-                            +[](ParticleSystem& system) { system.SetSortingOrder(5); }}) {
+TEST(Particles, APooledSystemMovedToAnotherLayerOrOrderIsDrawnAtItsNewPlace) {
+    // Given another layer, it takes its particles back from the old pool at its next birth, to be drawn where it now
+    // stands as its own would be. Given another order, as a sorter gives one, they live out their lives in the old
+    // pool, and until they have gone what it gives birth to stays with it. Either way, it then joins a pool of its new
+    // place, its particles as many as they were and living as long.
+    struct Move {
+        void (*move)(ParticleSystem&);
+        bool takesBack;
+    };
+    for (const Move& move : {Move{+[](ParticleSystem& system) { system.SetSortingLayer("Trail"); }, true},
+                             Move{+[](ParticleSystem& system) { system.SetSortingOrder(5); }, false}}) {
         const auto moved = MakeEffect(R"("pooled": true, "rate": 40, "lifetime": 0.3)");
+        const auto twin = MakeEffect(R"("rate": 40, "lifetime": 0.3)");
+        moved->SetSeed(7), twin->SetSeed(7);
         RunFrames(10);
         const ParticleSystem* const first = moved->Pool();
         ASSERT_TRUE(first);
-        move(*moved);
-        RunFrames(2);
+        const auto inFirst = [&] {
+            const ParticleSystem* const* const owner = first->Particles().Owners();
+            return std::count(owner, owner + first->Particles().Size(), moved.Get());
+        };
+        ASSERT_GT(inFirst(), 0);
+        // Where its particles stand, in its own list and in any pool, beside its twin's.
+        const auto places = [&](const ParticleSystem& system) {
+            std::vector<std::pair<float, float>> found;
+            const auto add = [&](const ParticleList& list, bool pool) {
+                const ParticleValues at = list.Values();
+                for (size_t i = 0; i < list.Size(); ++i) {
+                    if (!pool || at.owner[i] == &system) found.emplace_back(at.position[i].x, at.position[i].y);
+                }
+            };
+            add(system.Particles(), false);
+            add(first->Particles(), true);
+            if (system.Pool() && system.Pool() != first) add(system.Pool()->Particles(), true);
+            std::ranges::sort(found);
+            return found;
+        };
+        move.move(*moved), move.move(*twin);
+        RunFrames(1);
         EXPECT_GT(moved->Particles().Size(), 0u);
-        EXPECT_EQ(moved->Pool(), first);
+        EXPECT_EQ(inFirst() == 0, move.takesBack);
+        EXPECT_EQ(places(*moved), places(*twin));
         RunFrames(30);
         ASSERT_TRUE(moved->Pool());
         EXPECT_NE(moved->Pool(), first);
         EXPECT_EQ(moved->Pool()->SortingLayer(), moved->SortingLayer());
         EXPECT_EQ(moved->Pool()->SortingOrder(), moved->SortingOrder());
-        moved->Object().SetActive(false);
+        EXPECT_EQ(places(*moved), places(*twin));
+        for (const auto& effect : {moved, twin}) effect->Object().SetActive(false);
     }
 }
 

@@ -217,7 +217,11 @@ ParticleSystem& ParticleSystem::Nursery() {
     if (home && (home->material.givesWay != material.givesWay || home->SortingOrder() != SortingOrder() ||
                  home->SortingLayerKey().Rank() != SortingLayerKey().Rank() ||
                  home->Object().GetLayer() != Object().GetLayer())) {
-        // Its particles in the old pool live on there; until they have gone, its newborns stay with it.
+        // Given another sorting layer, as an effect is for one play, it takes its particles back from the old pool,
+        // to be drawn where it now stands as they would be in its own list: the smoke of a trail behind what it
+        // follows comes along as its emitter is given to a burst in front. Otherwise its particles in the old pool
+        // live on there, and until they have gone its newborns stay with it: a sorter moves one as it goes.
+        if (pooledCount > 0 && home->SortingLayerKey().Rank() != SortingLayerKey().Rank()) TakeBackFromPool();
         if (pooledCount > 0) return *this;
         home = nullptr;
     }
@@ -251,6 +255,21 @@ void ParticleSystem::LeavePool() {
     home->particles.KeepWhere(keep, home->align || home->stretch > 0.0f, true, home->UnreadOfPool());
     pooledCount = 0;
     Rouse();
+}
+
+void ParticleSystem::TakeBackFromPool() {
+    ParticleList& pooled = pool->particles;
+    const size_t own = particles.Size(), inPool = pooled.Size();
+    particles.Append(pooled);
+    // Main thread only, as the scene is.
+    static auto& keep = *new std::vector<uint8_t>;
+    keep.assign(own, 1);
+    keep.resize(own + inPool);
+    const ParticleSystem* const* const owner = pooled.Owners();
+    for (size_t i = 0; i < inPool; ++i) keep[own + i] = owner[i] == this;
+    particles.KeepWhere(keep, align || stretch > 0.0f);
+    IndexOnBirth();
+    LeavePool();
 }
 
 // Those left in its pool that still live are the pool's own from now on: it is freed, or plays again.

@@ -445,6 +445,8 @@ private:
     }
     // Takes this one's particles out of its pool.
     void LeavePool();
+    // Takes them out of its pool into its own list, after its own, in their order.
+    void TakeBackFromPool();
     // What of a pool's particles its settings never read (ParticleList::Unread), for its burials to leave as it is.
     uint32_t UnreadOfPool() const;
     void GiveLeftParticlesToPool();
