@@ -78,7 +78,7 @@ void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
     ParticleList::Some& noted = born.Noted();
     for (int i = 0; i < room; ++i) {
         const float placeInBurst = static_cast<float>(i) / static_cast<float>(count);
-        Conceive<true>(values, first + static_cast<size_t>(i), placeInBurst, params, pose, noted);
+        Conceive<true>(values, first + static_cast<size_t>(i), placeInBurst, params, pose, noted, {});
     }
     Adopt(nursery, static_cast<size_t>(room));
 }
@@ -97,9 +97,9 @@ ParticleSystem::BirthPose ParticleSystem::PoseForBirths() const {
     return pose;
 }
 
-template <bool asked>
-void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
-                              const BirthPose& pose, ParticleList::Some& born) {
+template <bool asked, bool stepping>
+bool ParticleSystem::Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
+                              const BirthPose& pose, ParticleList::Some& born, FirstStep step) {
     // What the call asks for in place of a value drawn, which is drawn all the same.
     const auto askedOr = [&params](auto EmitParams::*field, auto drawn) {
         return asked ? (params.*field).value_or(drawn) : drawn;
@@ -134,34 +134,52 @@ void ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
     }
     if (turnWithEmitter && !(asked && params.rotation)) turn -= pose.angle;
     if (rowBySize) drawnRow = RowNearest(width * (local ? pose.scale : 1.0f));
-    values.lifetime[i] = values.remainingLife[i] = life;
+    const Vec3 place = askedOr(&EmitParams::position, position);
+    born.spin |= std::bit_cast<uint32_t>(spun) != 0 || std::bit_cast<uint32_t>(turn) == 0x80000000u;
+    // A stream's newborn that moves by its speed alone takes the first step of what is left of its frame as
+    // MoveNewborn would, before its values are written: read back from the list, each waited on its write.
+    Vec2 at = place.XY();
+    float depth = place.z, age = 0.0f, remaining = life, turned = turn;
+    const bool stepped = stepping && !(climb > 0.0f);
+    if constexpr (stepping) {
+        if (!local) at -= step.shift;
+        if (stepped) {
+            const float moved = step.seconds;
+            age += moved;
+            remaining -= moved;
+            at.x += velocity.x * moved, at.y += velocity.y * moved;
+            depth += velocity.z * moved;
+            if (born.spin) turned += spun * moved;
+        }
+    }
+    values.lifetime[i] = life;
+    values.remainingLife[i] = remaining;
     values.color[i] = hue;
     values.size[i] = width;
-    values.rotation[i] = turn;
+    values.rotation[i] = turned;
     values.spin[i] = spun;
-    values.axis[i] = turn != 0.0f && spun == 0.0f ? Vec2::FromAngle(-turn) : Vec2::Right;
-    const Vec3 place = askedOr(&EmitParams::position, position);
-    values.position[i] = place.XY();
+    values.position[i] = at;
     values.velocity[i] = velocity.XY();
-    values.depth[i] = place.z;
+    values.depth[i] = depth;
     values.sinking[i] = velocity.z;
     values.drift[i] = {};
     values.driftVelocity[i] = {};
     values.height[i] = 0.0f;
     values.climb[i] = climb;
-    values.age[i] = 0.0f;
+    values.age[i] = age;
     values.luck[i] = luck;
     values.row[i] = drawnRow;
     values.local[i] = local;
     values.mirrored[i] = mirrored;
+    values.axis[i] = turn != 0.0f && spun == 0.0f ? Vec2::FromAngle(-turn) : Vec2::Right;
     born.hop |= climb > 0.0f;
-    born.spin |= std::bit_cast<uint32_t>(spun) != 0 || std::bit_cast<uint32_t>(turn) == 0x80000000u;
     born.turn |= turn != 0.0f || spun != 0.0f;
     born.local |= local;
     born.depth |= ParticleList::HasDepth(place.z, velocity.z);
     // The first is born into an empty list, whose Grow forgot what the last particles had. While none differs, the
     // one before has the first's colour, and lies on a line just written, where the first's lay at a pool's far end.
     born.hue = born.hue || (i > 0 && std::memcmp(&hue, &values.color[i - 1], sizeof(Color)) != 0);
+    return stepped;
 }
 
 void ParticleSystem::RunEmitter(float seconds) {
@@ -228,25 +246,23 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
         static constexpr EmitParams none;
         const bool local = space == SimulationSpace::Local;
         // What moves a newborn is its nursery's, the same for all of this step's: a trail's newborns mostly move
-        // along their own speeds alone, which is worked out here as MoveNewborn would, without a call for each.
-        const bool bySpeedAlone = nursery.MovesNewbornsBySpeedAlone();
-        for (int i = 0; i < born; ++i) {
-            const float earlier = placeAt(i);
-            const size_t newborn = first + static_cast<size_t>(i);
-            Conceive<false>(values, newborn, 0.0f, none, pose, noted);
-            if (!local) values.position[newborn] -= travel * earlier;
-            const float moved = seconds * earlier;
-            if (!bySpeedAlone || values.climb[newborn] > 0.0f) {
-                nursery.MoveNewborn(values, newborn, moved, noted.spin, emitter);
-                continue;
+        // along their own speeds alone, which their births work out as MoveNewborn would, without a call for each.
+        if (nursery.MovesNewbornsBySpeedAlone()) {
+            for (int i = 0; i < born; ++i) {
+                const float earlier = placeAt(i);
+                const size_t newborn = first + static_cast<size_t>(i);
+                const float moved = seconds * earlier;
+                if (!Conceive<false, true>(values, newborn, 0.0f, none, pose, noted, {travel * earlier, moved}))
+                    nursery.MoveNewborn(values, newborn, moved, noted.spin, emitter);
             }
-            values.age[newborn] += moved;
-            values.remainingLife[newborn] -= moved;
-            Vec2& place = values.position[newborn];
-            const Vec2& along = values.velocity[newborn];
-            place.x += along.x * moved, place.y += along.y * moved;
-            values.depth[newborn] += values.sinking[newborn] * moved;
-            if (noted.spin) values.rotation[newborn] += values.spin[newborn] * moved;
+        } else {
+            for (int i = 0; i < born; ++i) {
+                const float earlier = placeAt(i);
+                const size_t newborn = first + static_cast<size_t>(i);
+                Conceive<false>(values, newborn, 0.0f, none, pose, noted, {});
+                if (!local) values.position[newborn] -= travel * earlier;
+                nursery.MoveNewborn(values, newborn, seconds * earlier, noted.spin, emitter);
+            }
         }
     }
     // The first that found no room drew its place in the burst before it was turned away.

@@ -479,12 +479,20 @@ private:
         float angle = 0.0f;  // In the world, where `turnWithEmitter` asks for it.
     };
     BirthPose PoseForBirths() const;
+    // Where a stream's newborn stands in its frame: `shift` back along the way that its emitter came, and `seconds`
+    // of the frame left to move it.
+    struct FirstStep {
+        Vec2 shift;
+        float seconds;
+    };
     // A newborn's values, drawn in their order, written as ParticleList::Set writes them into `values` at `i`, a place
     // that a Grow made; `born` gathers what Set would note of it. A stream's newborns are asked for nothing
     // (`asked` false), pass over what `params` might have said, and draw their place in the burst themselves, first.
-    template <bool asked>
-    void Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
-                  const BirthPose& pose, ParticleList::Some& born);
+    // One `stepping` where its nursery moves newborns by their speeds alone is shifted by its `step` and takes it,
+    // unless it hops: true where it took it, and MoveNewborn moves one that did not.
+    template <bool asked, bool stepping = false>
+    bool Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
+                  const BirthPose& pose, ParticleList::Some& born, FirstStep step);
     // Those from `first` on, all by the same time. It marks in `living` whether each one lives, from `first` on, and
     // tells whether any has died; the marks take room for three more, which it may write.
     bool Move(size_t first, float seconds, uint8_t* living);
