@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "engine/scene/clock.h"
 #include "engine/scene/scene_object.h"
 #include "game/camera/camera_controller.h"
+#include "game/camera/camera_follow.h"
 #include "game/camera/view_fit.h"
 #include "player/player.h"
 #include "ui/dialog/dialog_manager.h"
@@ -319,11 +321,17 @@ Clearing ClearingFrom(const CameraController& controller, Vec2 framing, Vec2 wan
     const InSight sight(bodies, hud, wayHud, pixelsPerUnit);
     if (sight.bossSpeaks) bossSpokeAt = Time::Real();
     // With room to spare, all keep a margin; where that would leave no room for the players, or for something after
-    // them that fits without, none.
-    const Fit roomy = Fitting(sight.Groups(hudClearanceMargin * pixelsPerUnit), hud, wanted);
+    // them that fits without, none. For duellists the floor's edge, which comes last, does not take the margin away by
+    // itself: at the top and the foot of an upright screen, one by a wall, they found its top clear now without the
+    // margin and now not, and the view leapt half a unit up and down between the two.
+    const std::vector<ViewFit::Group> roomyGroups = sight.Groups(hudClearanceMargin * pixelsPerUnit);
+    const Fit roomy = Fitting(roomyGroups, hud, wanted);
     const Fit close = Fitting(sight.Groups(0), hud, wanted);
+    const uint64_t edge = roomyGroups.size() <= 64 ? uint64_t{1} << (roomyGroups.size() - 1) : 0;
+    const bool onlyTheEdge = CameraFollow::versusWidening > 0 && (close.keptGroups & ~roomy.keptGroups) == edge &&
+                             !(roomy.keptGroups & ~close.keptGroups);
     if (!close.keep.Empty()) {
-        const Fit& fit = roomy.keep.Empty() || close.kept > roomy.kept ? close : roomy;
+        const Fit& fit = roomy.keep.Empty() || (close.kept > roomy.kept && !onlyTheEdge) ? close : roomy;
         // The players that wait behind a dialog's box hold no pan: the camera eases to the boss who speaks, and back
         // out from under the interface with them once the dialog closes, no faster than a rush.
         if (sight.bossSpeaks || AfterTheBossSpoke()) return {fit, {}, Moves::Any()};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ViewFit {
@@ -240,8 +241,12 @@ Nearest NearestOf(const Moves& kept, const Moves& alone) {
 Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted) {
     Fit fit{Moves::Any()};
     for (const Group& group : groups) {
+        const auto keptOne = [&] {
+            if (const size_t index = &group - groups.data(); index < 64) fit.keptGroups |= uint64_t{1} << index;
+            return fit.kept++;
+        };
         if (group.bodies.empty()) {
-            ++fit.kept;
+            keptOne();
             continue;
         }
         // Only so far from where the camera would stand for those before.
@@ -254,7 +259,7 @@ Fit Fitting(std::span<const Group> groups, const Interface& hud, Vec2 wanted) {
         Moves narrowed = ClearOf(kept, group, against, group.keep);
         if (!narrowed.Empty()) {
             fit.keep = std::move(narrowed);
-            if (fit.kept++ == 0) fit.first = fit.keep;
+            if (keptOne() == 0) fit.first = fit.keep;
             continue;
         }
         if (&group == &groups.front()) return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
@@ -83,9 +84,10 @@ struct Group {
 };
 
 struct Fit {
-    Moves keep;    // where the camera may stand; empty where even the first group cannot be kept clear
-    Moves first;   // where it may stand for the first group alone
-    int kept = 0;  // the groups kept wholly clear
+    Moves keep;               // where the camera may stand; empty where even the first group cannot be kept clear
+    Moves first;              // where it may stand for the first group alone
+    int kept = 0;             // the groups kept wholly clear
+    uint64_t keptGroups = 0;  // which, by their places among the first 64
 };
 
 // The first group is kept clear wherever it can be. Each group after it is kept clear as well where that leaves all
