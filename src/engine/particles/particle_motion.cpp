@@ -38,10 +38,35 @@ void Hop(const ParticleValues& particles, size_t i, float seconds) {
 // Rotates by the turn that Vec2::FromAngle gives, as Vec2::Rotated does.
 Vec2 Turned(Vec2 v, Vec2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
 
-// Turns each of the places around its centre, and each speed, by the turn that Vec2::FromAngle gives, as Turned does.
+// Turns each of the places around its centre, and each speed, by the turn that Vec2::FromAngle gives, as Turned does:
+// four at a time, their x and y taken out of two loads of each list and put back as they lay.
 void TurnAround(Vec2* __restrict places, Vec2* __restrict speeds, const Vec2* __restrict centers, size_t count,
                 Vec2 turn) {
-    for (size_t i = 0; i < count; ++i) {
+    using Lanes = float __attribute__((vector_size(16)));
+    const auto load = [](const void* from) {
+        Lanes lanes;
+        std::memcpy(&lanes, from, sizeof(lanes));
+        return lanes;
+    };
+    const auto turnFour = [&](Vec2* xy, Lanes aroundX, Lanes aroundY, bool arms) {
+        const Lanes low = load(xy), high = load(xy + 2);
+        Lanes x = __builtin_shufflevector(low, high, 0, 2, 4, 6), y = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+        if (arms) x = x - aroundX, y = y - aroundY;
+        Lanes turnedX = x * turn.x - y * turn.y, turnedY = x * turn.y + y * turn.x;
+        if (arms) turnedX = aroundX + turnedX, turnedY = aroundY + turnedY;
+        const Lanes written[2] = {__builtin_shufflevector(turnedX, turnedY, 0, 4, 1, 5),
+                                  __builtin_shufflevector(turnedX, turnedY, 2, 6, 3, 7)};
+        std::memcpy(xy, written, sizeof(written));
+    };
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const Lanes low = load(&centers[i]), high = load(&centers[i + 2]);
+        const Lanes aroundX = __builtin_shufflevector(low, high, 0, 2, 4, 6);
+        const Lanes aroundY = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+        turnFour(places + i, aroundX, aroundY, true);
+        turnFour(speeds + i, aroundX, aroundY, false);
+    }
+    for (; i < count; ++i) {
         const Vec2 around = centers[i];
         places[i] = around + Turned(places[i] - around, turn);
         speeds[i] = Turned(speeds[i], turn);
