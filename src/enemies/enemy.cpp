@@ -98,8 +98,8 @@ void Enemy::Awake() {
     InitAudio();
     InitFSM();
     if (!fsm->currentState && fsm->HasState(fsm->defaultStateName)) fsm->ChangeState(fsm->defaultStateName);
-    // A floor with foes of fire sees their blasts: their frames are drawn before its play.
-    if (element == ElementType::Fire) FireExplosion::DrawAhead();
+    // A floor with foes of fire sees their blasts and rings: their frames are drawn before its play.
+    if (element == ElementType::Fire) FireExplosion::DrawAhead(), FlameCircleBurst::DrawAhead();
 }
 
 void Enemy::InitComponents() {

@@ -81,7 +81,7 @@ constexpr EffectPools::Entry catalogue[] = {
     {"AreaEffects/FlameRing", 6, "ParticleEffect", withPrevious},
     {"AreaEffects/FlameRingFloor", 4, "ParticleEffect", withPrevious},
     {"AreaEffects/MeteorStrike", 24, "MeteorStrike", withPrevious},
-    {"Effects/Fire/FlameCircleBurstEmitter", 4},
+    {"Effects/Fire/FlameCircleBurstEmitter", 4, "FlameCircleBurst"},
     {"Effects/Fire/FloorFlameBurstEffect", 1},
     {"Effects/FireExplosion", 20, "FireExplosion"},
     {"Effects/Fire/FireExplosionEffect", 10, "FireExplosionEffect"},

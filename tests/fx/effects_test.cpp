@@ -803,6 +803,32 @@ TEST_F(Effects, EveryBlastOfAFireFloorsFoesPlaysFramesDrawnAhead) {
     EXPECT_LE(pages.size(), std::size(kinds) / 2);
 }
 
+// A flame ring thrown at once where it stands plays its tongues and embers as the frames of one particle drawn ahead
+// for its kind, a pillar's with the floor and any other at its first throw; one that follows something throws its
+// particles as before.
+TEST_F(Effects, AFlameRingPlaysTheFramesOfItsKindUnlessItFollows) {
+    const auto parts = [](const ParticleEffect& ring) {
+        std::vector<int> counts;
+        for (const char* part : {"Embers", "Frames"})
+            counts.push_back(ring.Find<ParticleSystem>(part)->ParticleCount());
+        counts.insert(counts.begin(), ring.effectEmitter->ParticleCount());
+        return counts;
+    };
+    const Ref<ParticleEffect> first = EmitEffect("FlameCircleBurstEmitter", {6, Vec2(-3, 0)});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(parts(*first), (std::vector{0, 0, 1})) << "drawn at its first throw";
+    FlameCircleBurst::DrawAhead();
+    const Ref<ParticleEffect> pillars = EmitEffect("FlameCircleBurstEmitter", {30, Vec2(2, 1), {.radius = 1.25f}});
+    EXPECT_EQ(parts(*pillars), (std::vector{0, 0, 1}));
+    const Ref<ParticleSystem> frames = pillars->Find<ParticleSystem>("Frames");
+    EXPECT_EQ(frames->Particles().Values().position[0], Vec2(2, 1));
+    EXPECT_FLOAT_EQ(frames->Particles().Values().size[0], 1.0f);
+
+    const Ref<ParticleEffect> follows =
+        EmitEffect("FlameCircleBurstEmitter", {.particleCount = 12, .followTransform = SceneObject::Create("Target")});
+    EXPECT_EQ(parts(*follows), (std::vector{12, 12, 0}));
+}
+
 // What a player's cast or shot sets off gives way over a boss, and the same pooled blast handed to a foe does not; a
 // foe's casting circle, a warning, reads above every effect, where a player's lies under its own flames.
 TEST_F(Effects, APlayersBlastsGiveWayAndAFoesCirclesWarnAboveThem) {

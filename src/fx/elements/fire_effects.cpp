@@ -4,10 +4,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/combat/attack.h"
@@ -18,6 +20,7 @@
 #include "core/pools/pool_manager.h"
 #include "core/spawning.h"
 #include "core/timers/stopwatch.h"
+#include "core/util/particle_settings.h"
 #include "enemies/uniques/moving_statue.h"
 #include "engine/animation/animator.h"
 #include "engine/base/math.h"
@@ -44,6 +47,13 @@ const ::Template* FireBurst::Template() { return ::Template::Find("Effects/FireB
 const ::Template* FireRapidEffect::Template() { return ::Template::Find("Effects/FireRapidEffect"); }
 const ::Template* FireWings::Template() { return ::Template::Find("Effects/Fire/FireWings"); }
 
+struct BurstFramesDrawn {
+    // Shared by the kinds drawn ahead together, whose rows lie on its pages one kind after another.
+    std::shared_ptr<const FlipBook> book;
+    int firstRow = 0;  // In the sheet of every kind's.
+    int bookRow = 0;   // In the book's own.
+};
+
 namespace {
 
 // The scale that a system's births take from its object.
@@ -64,47 +74,50 @@ constexpr BlastKind drawnAhead[] = {{1.0f, 1.0f, 15, 25}, {0.5f, 0.5f, 4, 4},   
                                     {0.5f, 0.5f, 15, 15}, {1.0f, 1.0f, 40, 40}, {0.25f, 0.5f, 6, 8},
                                     {0.5f, 0.5f, 10, 5},  {1.0f, 1.0f, 15, 15}, {2.0f, 1.0f, 40, 50}};
 
-// Blasts of a kind look alike but for these rows, each drawn from the kind's own numbers, and their flips.
+// Bursts of a kind look alike but for these rows, each drawn from the kind's own numbers, and their flips.
 constexpr int rowsOfAKind = 3;
 // The pages' pixels that the kinds may take in all, some 4 MB on the device at half a byte a pixel: a crowd's usual
 // blasts take a few hundred thousand each, those drawn ahead 6.2 million (the flame rogue's 3.3), and a kind that would
 // take more than is left blasts by its particles, as before.
 constexpr size_t mostPixels = 8'000'000;
 
-// The numbers that a kind's frames are drawn from: the same whichever blast of the pool draws them, and whenever.
-uint64_t SeedOf(const BlastKind& kind) {
-    const auto& [scale, size, primary, secondary] = kind;
+// The numbers that a kind's frames are drawn from: the same whichever burst of the pool draws them, and whenever.
+uint64_t SeedOf(std::initializer_list<uint64_t> parts) {
     uint64_t seed = 0xcbf29ce484222325u;
-    for (const uint64_t part : {uint64_t{std::bit_cast<uint32_t>(scale)}, uint64_t{std::bit_cast<uint32_t>(size)},
-                                static_cast<uint64_t>(primary), static_cast<uint64_t>(secondary)})
-        seed = (seed ^ part) * 0x100000001b3u;
+    for (const uint64_t part : parts) seed = (seed ^ part) * 0x100000001b3u;
     return seed;
 }
+uint64_t SeedOf(const BlastKind& kind) {
+    const auto& [scale, size, primary, secondary] = kind;
+    return SeedOf({uint64_t{std::bit_cast<uint32_t>(scale)}, uint64_t{std::bit_cast<uint32_t>(size)},
+                   static_cast<uint64_t>(primary), static_cast<uint64_t>(secondary)});
+}
 
-}  // namespace
+// A kind of flame ring: its scale, its radius and how many tongues it throws.
+using RingKind = std::tuple<float, float, int>;
 
-struct FireExplosion::Frames {
-    // Shared by the kinds drawn ahead together, whose rows lie on its pages one kind after another.
-    std::shared_ptr<const FlipBook> book;
-    int firstRow = 0;  // In the sheet of every kind's.
-    int bookRow = 0;   // In the book's own.
-};
+// The ring of a fire pillar's eruption, which a Fire floor's flame mages raise. Any other is drawn at its first throw.
+constexpr std::pair<float, int> ringsDrawnAhead[] = {{1.25f, 30}};
 
-// The kinds drawn so far, each with its frames or none where they could not be drawn, and the pages' pixels that
-// they take: drawn once for as long as the game runs, and forgotten with the scenes they were drawn for when the
-// engine starts again, so that the next game has the whole budget and draws the Fire floors' kinds ahead anew.
-struct FireExplosion::DrawnKinds {
-    std::map<BlastKind, Frames> kinds;
+// The pages' pixels that the rings may take in all: a pillar's takes some 0.7 million, a small one 0.6.
+constexpr size_t mostRingPixels = 3'000'000;
+
+// The kinds of a burst drawn so far, each with its frames or none where they could not be drawn, and the pages' pixels
+// that they take: drawn once for as long as the game runs, and forgotten with the scenes they were drawn for when the
+// engine starts again, so that the next game has the whole budget and draws its floors' kinds ahead anew.
+template <class Kind>
+struct KindsDrawnAhead {
+    std::map<Kind, BurstFramesDrawn> kinds;
     size_t pixels = 0;
-    // The rows of every kind drawn so far, one after another, and the sheet of them that the blasts show.
+    // The rows of every kind drawn so far, one after another, and the sheet of them that the bursts show.
     std::vector<std::vector<const Sprite*>> frames;
     ParticleSheet rows;
     bool drawnAhead = false;
 
     // Keeps the frames of these kinds, drawn one after another into one book, where the pages' pixels allow: false,
-    // and none kept, where they would take more than is left.
-    bool Keep(std::span<const BlastKind> drawnKinds, std::unique_ptr<FlipBook> made) {
-        if (!made || pixels + made->PixelCount() > mostPixels) return false;
+    // and none kept, where they would take more than `most` in all.
+    bool Keep(std::span<const Kind> drawnKinds, std::unique_ptr<FlipBook> made, size_t most) {
+        if (!made || pixels + made->PixelCount() > most) return false;
         pixels += made->PixelCount();
         const std::shared_ptr<const FlipBook> book = std::move(made);
         for (size_t k = 0; k < drawnKinds.size(); ++k) {
@@ -118,7 +131,29 @@ struct FireExplosion::DrawnKinds {
         rows = ParticleSheet(frames);
         return true;
     }
+
+    // One burst of a kind drawn, as one particle of `player` that plays a row of the kind's, chosen by the looks'
+    // stream, at the frames' own pixel size whatever the burst's scale. Those of the last bursts, which may be of other
+    // kinds, play on in the rows that they took.
+    void Play(ParticleSystem& player, const BurstFramesDrawn& drawn, float scale) const {
+        const int row = Random::Looks().Range(0, rowsOfAKind);
+        if (player.sprite.rows.size() != rows.rows.size()) player.sprite = rows;
+        player.row = drawn.firstRow + row;
+        player.size = 1.0f / scale;
+        player.Emit(1, {.lifetime = drawn.book->Lifetime(static_cast<size_t>(drawn.bookRow + row))});
+    }
 };
+
+// Whether a ring's overrides say no more than where it stands, how large it is and its radius, which its kind holds.
+bool OnlyPlaceScaleAndRadius(const ParticleSystemOverride& o) {
+    return !o.localEulerAngles && !o.startRotation && !o.startRotation3D && !o.startColor && !o.startSize &&
+           !o.startSpeed && !o.emissionRate && !o.loop && !o.boxThickness && !o.angle && !o.sortingLayer &&
+           !o.sortingOrder && !o.simulationSpace && !o.startLifetime;
+}
+
+}  // namespace
+
+struct FireExplosion::DrawnKinds : KindsDrawnAhead<BlastKind> {};
 
 FireExplosion::DrawnKinds& FireExplosion::Drawn() {
     static DrawnKinds drawn;
@@ -133,6 +168,7 @@ REGISTER_COMPONENT(FireExplosionAtStart);
 REGISTER_COMPONENT(FireBomb);
 REGISTER_COMPONENT(FireBurst);
 REGISTER_COMPONENT(FireExplosionEffect);
+REGISTER_COMPONENT(FlameCircleBurst);
 REGISTER_COMPONENT(SmallFireballExplosion);
 REGISTER_COMPONENT(FireRapidEffect);
 REGISTER_COMPONENT(FireWings);
@@ -170,7 +206,7 @@ void FireExplosion::DrawAhead() {
             {blast.fireball.Get(), 1}, {blast.primaryBlast.Get(), primary}, {blast.secondaryBlast.Get(), secondary}};
         if (maker.Add(bursts, rowsOfAKind, SeedOf(kind))) added.push_back(kind);
     }
-    if (!added.empty() && !drawn.Keep(added, maker.Finish())) {
+    if (!added.empty() && !drawn.Keep(added, maker.Finish(), mostPixels)) {
         // Past what the pages have left: each kind alone, while they have room.
         for (const BlastKind& kind : added) {
             blast.Object().SetLocalScale(Vec3::One * std::get<0>(kind));
@@ -216,16 +252,8 @@ void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, in
     // The looks of a scene without blasts are as they would be without the frames.
     if (!std::exchange(seeded, true)) frames->DrawSeed();
     animator->Play("Explode", 0);
-    if (const Frames* drawn = FramesOf(particleSizeModifier, primaryEmitCount, secondaryEmitCount)) {
-        const int row = Random::Looks().Range(0, rowsOfAKind);
-        // Those of the last blasts, which may be of other kinds, play on in the rows that they took.
-        if (frames->sprite.rows.size() != AllRows().rows.size()) frames->sprite = AllRows();
-        frames->row = drawn->firstRow + row;
-        // Its frames at their own pixel size, whatever the blast's scale.
-        frames->size = 1.0f / EmitterScaleOf(Object());
-        frames->Emit(1, {.lifetime = drawn->book->Lifetime(static_cast<size_t>(drawn->bookRow + row))});
-        return;
-    }
+    if (const BurstFramesDrawn* drawn = FramesOf(particleSizeModifier, primaryEmitCount, secondaryEmitCount))
+        return Drawn().Play(*frames, *drawn, EmitterScaleOf(Object()));
     const auto blast = [&](ParticleSystem& emitter, float speed, int count) {
         emitter.size = particleSizeModifier;
         emitter.speed = speed * particleSizeModifier;
@@ -236,8 +264,8 @@ void FireExplosion::Explode(float particleSizeModifier, int primaryEmitCount, in
     fireball->Emit(1);
 }
 
-const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier, int primaryEmitCount,
-                                                     int secondaryEmitCount) {
+const BurstFramesDrawn* FireExplosion::FramesOf(float particleSizeModifier, int primaryEmitCount,
+                                                int secondaryEmitCount) {
     DrawnKinds& drawn = Drawn();
     const BlastKind kind{EmitterScaleOf(Object()), particleSizeModifier, primaryEmitCount, secondaryEmitCount};
     if (const auto found = drawn.kinds.find(kind); found != drawn.kinds.end())
@@ -248,14 +276,92 @@ const FireExplosion::Frames* FireExplosion::FramesOf(float particleSizeModifier,
     const FlipBook::Burst bursts[] = {
         {fireball.Get(), 1}, {primaryBlast.Get(), primaryEmitCount}, {secondaryBlast.Get(), secondaryEmitCount}};
     const BlastKind kinds[] = {kind};
-    if (!drawn.Keep(kinds, FlipBook::Make(bursts, rowsOfAKind, SeedOf(kind)))) {
+    if (!drawn.Keep(kinds, FlipBook::Make(bursts, rowsOfAKind, SeedOf(kind)), mostPixels)) {
         drawn.kinds[kind] = {};
         return nullptr;
     }
     return &drawn.kinds[kind];
 }
 
-ParticleSheet& FireExplosion::AllRows() { return Drawn().rows; }
+struct FlameCircleBurst::DrawnKinds : KindsDrawnAhead<RingKind> {};
+
+FlameCircleBurst::DrawnKinds& FlameCircleBurst::Drawn() {
+    static DrawnKinds drawn;
+    return drawn;
+}
+
+void FlameCircleBurst::ForgetDrawnKinds() { Drawn() = {}; }
+ENGINE_HOOK(Phase::Reset, 0, FlameCircleBurst::ForgetDrawnKinds);
+
+void FlameCircleBurst::Awake() {
+    ParticleEffect::Awake();
+    embers = Find<ParticleSystem>("Embers");
+    frames = Find<ParticleSystem>("Frames");
+    if (!drawer) drawer = this;
+}
+
+void FlameCircleBurst::Emit(EmitOptions options) {
+    if (!EmitFrames(options)) ParticleEffect::Emit(std::move(options));
+}
+
+bool FlameCircleBurst::EmitFrames(const EmitOptions& options) {
+    const int count = options.particleCount.value_or(defaultParticleCount);
+    // One thrown later, following something, turned, tuned otherwise or with more to set off, throws its particles.
+    if (count <= 0 || options.delayTime > 0 || options.followTransform || options.localEulerAngles ||
+        !OnlyPlaceScaleAndRadius(options.overrides) || !soundOnEmit.empty() || !auxParticleEffects.empty() || !embers ||
+        !frames)
+        return false;
+    // As a throw by its particles would stand; where its kind cannot be drawn, that throw does all of this again.
+    Object().SetActive(true);
+    RestoreEmitter();
+    ResetParticleSorter(options.sortYOffset);
+    if (options.position) effectEmitter->SetPosition(*options.position);
+    followTransform = nullptr;
+    ApplyOverrides(*effectEmitter, options.overrides);
+    const BurstFramesDrawn* drawn = FramesOf(count);
+    if (!drawn) return false;
+    // The looks of a scene without rings are as they would be without the frames.
+    if (!std::exchange(seeded, true)) frames->DrawSeed();
+    Drawn().Play(*frames, *drawn, EmitterScaleOf(effectEmitter->Object()));
+    return true;
+}
+
+const BurstFramesDrawn* FlameCircleBurst::FramesOf(int count) {
+    DrawnKinds& drawn = Drawn();
+    const RingKind kind{EmitterScaleOf(effectEmitter->Object()), effectEmitter->shape.radius, count};
+    if (const auto found = drawn.kinds.find(kind); found != drawn.kinds.end())
+        return found->second.book ? &found->second : nullptr;
+    // Drawn from where the ring holds no particle, as it never does once its kinds have their frames.
+    if (effectEmitter->IsPlaying(ParticleSystem::Children::Include)) return nullptr;
+    const int emberCount = Math::ToInt(static_cast<float>(count) * embers->share);
+    const FlipBook::Burst bursts[] = {{effectEmitter.Get(), count}, {embers.Get(), emberCount}};
+    const auto& [scale, radius, tongues] = kind;
+    const RingKind kinds[] = {kind};
+    const uint64_t seed = SeedOf({uint64_t{std::bit_cast<uint32_t>(scale)}, uint64_t{std::bit_cast<uint32_t>(radius)},
+                                  static_cast<uint64_t>(tongues)});
+    if (!drawn.Keep(kinds, FlipBook::Make(bursts, rowsOfAKind, seed), mostRingPixels)) {
+        drawn.kinds[kind] = {};
+        return nullptr;
+    }
+    return &drawn.kinds[kind];
+}
+
+void FlameCircleBurst::DrawAhead() {
+    DrawnKinds& drawn = Drawn();
+    // A ring that plays waits for the next floor.
+    if (!drawer || drawn.drawnAhead || !drawer->embers ||
+        drawer->effectEmitter->IsPlaying(ParticleSystem::Children::Include))
+        return;
+    drawn.drawnAhead = true;
+    FlameCircleBurst& ring = *drawer;
+    for (const auto& [radius, count] : ringsDrawnAhead) {
+        ring.RestoreEmitter();
+        ring.effectEmitter->shape.radius = radius;
+        // The device paints their pages in frames that take no other picture, before the first ring shows them.
+        if (const BurstFramesDrawn* made = ring.FramesOf(count)) made->book->ExpectDrawing();
+    }
+    ring.RestoreEmitter();
+}
 
 void FireExplosionAtStart::Spawn(Vec2 position, float newScale, int firstEmitCount, int secondEmitCount) {
     const Ref<SceneObject> object = SceneObject::Create("FireExplosionAtStart");

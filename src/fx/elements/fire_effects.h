@@ -18,6 +18,9 @@ class Routine;
 class Template;
 struct Vec2;
 
+// The rows of a kind of burst drawn ahead, and where they begin in the sheet of every kind's.
+struct BurstFramesDrawn;
+
 // The pooled blast of everything fiery that hits or bursts. At scale 1 it is about three units across.
 class FireExplosion : public Component {
 public:
@@ -48,13 +51,8 @@ private:
 
     static constexpr int defaultEmitCount = 15;
 
-    // A kind of blast drawn ahead, and where its rows begin in the sheet of every kind's.
-    struct Frames;
     // The blast as drawn ahead for its scale, sizes and counts, made at the first of its kind; null where it cannot be.
-    const Frames* FramesOf(float particleSizeModifier, int primaryEmitCount, int secondaryEmitCount);
-    // The rows of every kind drawn so far, in the order made: one blast's frames may still show the last blasts of
-    // other kinds as it throws the next.
-    static ParticleSheet& AllRows();
+    const BurstFramesDrawn* FramesOf(float particleSizeModifier, int primaryEmitCount, int secondaryEmitCount);
     struct DrawnKinds;
     static DrawnKinds& Drawn();
 
@@ -121,6 +119,34 @@ public:
 private:
     Ref<ParticleSystem> secondaryEmitter;
     FireBurstCurves startCurves;
+};
+
+// A ring of flame tongues with embers thrown up around a spot: a pillar's eruption, a shield's burst. A ring thrown at
+// once where it stands, by its count and radius, plays as one particle of frames drawn ahead for its kind, as a blast
+// does; any other by its particles.
+class FlameCircleBurst : public ParticleEffect {
+public:
+    void Awake() override;
+    void Emit(EmitOptions options = {}) override;
+
+    // Draws ahead, once, the ring that a Fire floor's pillars throw, so that no frame of play draws it.
+    static void DrawAhead();
+    // Forgets every kind drawn, as the engine starts again.
+    static void ForgetDrawnKinds();
+
+private:
+    // False where the ring is not one to play from frames, or its kind cannot be drawn: its particles throw it.
+    bool EmitFrames(const EmitOptions& options);
+    // The ring of that count, as the emitter now stands, made at the first of its kind; null where it cannot be.
+    const BurstFramesDrawn* FramesOf(int count);
+    struct DrawnKinds;
+    static DrawnKinds& Drawn();
+
+    // The first of the pool, which draws the kinds ahead.
+    static inline Ref<FlameCircleBurst> drawer;
+
+    bool seeded = false;  // Whether the frames have drawn their seed, at its first ring.
+    Ref<ParticleSystem> embers, frames;
 };
 
 // A great explosion, with its dust, rubble, smoke and burn marks.
