@@ -1127,6 +1127,55 @@ TEST(Particles, ASystemAtRestStepsAgainOnceWhatItWaitsForComes) {
     EXPECT_FALSE(spentObject);
 }
 
+TEST(Particles, AStreamRestingBetweenBirthsGivesBirthAsOneSteppedInEveryFrame) {
+    // Twins of one seed in one pool on one way, one of them resting between its births: each frame their particles in
+    // the pool are the same, as the stream thickens (its rest settled first), slows again and stops. A rate whose
+    // births never fall within a rounding of a frame's end.
+    const char* const fields = R"("pooled": true, "rate": 9.3, "lifetime": [0.6, 0.9], "speed": [0, 1])";
+    const auto stepped = MakeEffect(fields), resting = MakeEffect(fields);
+    resting->restsBetweenBirths = true;
+    stepped->SetSeed(5), resting->SetSeed(5);
+    using Fume = std::tuple<float, float, float, float>;
+    const auto fumes = [](const ParticleSystem& system) {
+        std::vector<Fume> found;
+        const ParticleSystem* const pool = system.Pool();
+        if (!pool) return found;
+        const ParticleValues values = pool->Particles().Values();
+        for (size_t i = 0; i < pool->Particles().Size(); ++i) {
+            if (values.owner[i] == &system)
+                found.emplace_back(values.position[i].x, values.position[i].y, values.remainingLife[i], values.size[i]);
+        }
+        return found;
+    };
+    for (int frame = 0; frame < 270; ++frame) {
+        if (frame == 90 || frame == 150) {
+            const float by = frame == 90 ? 3.0f : 1.0f / 3.0f;
+            resting->SettleRest();
+            for (const auto& effect : {stepped, resting}) effect->rate *= by;
+        }
+        if (frame == 200) stepped->Stop(), resting->Stop();
+        for (const auto& effect : {stepped, resting}) effect->Object().Translate({0.1f, 0.05f});
+        RunFrames(1);
+        ASSERT_EQ(resting->ParticleCount(), stepped->ParticleCount()) << "frame " << frame;
+        ASSERT_EQ(resting->IsPlaying(), stepped->IsPlaying()) << "frame " << frame;
+        ASSERT_EQ(fumes(*resting), fumes(*stepped)) << "frame " << frame;
+        if (frame == 60) ASSERT_GT(stepped->ParticleCount(), 4);
+    }
+    EXPECT_FALSE(resting->IsPlaying());
+    // Put away while it rests, and played again, it starts afresh as its twin does.
+    for (const auto& effect : {stepped, resting}) effect->SetSeed(7), effect->Play();
+    RunFrames(20);
+    for (const auto& effect : {stepped, resting}) {
+        effect->Object().SetActive(false), effect->Object().SetActive(true);
+        effect->Play();
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames(1);
+        ASSERT_EQ(fumes(*resting), fumes(*stepped)) << "again, frame " << frame;
+    }
+    EXPECT_GT(resting->ParticleCount(), 2);
+}
+
 TEST(Particles, EachIsSteppedAsItWouldBeInAListOfAnyLength) {
     // A step's passes take four at a time to the end of a list, over the room after its last where there is some: the
     // first nine of twelve must move as the nine alone do, to the bit, and all nine live on.

@@ -43,6 +43,7 @@ Affine AsWritten(const Affine& matrix) {
 
 // Nothing is born before the frame's end, when the creator has placed and tuned the emitter.
 void ParticleSystem::Begin() {
+    if (awaitingBirth) EndAwaiting();
     Rouse();
     running = mustPrewarm = true;
     time = 0.0f;

@@ -58,6 +58,23 @@ WalkOrder& Walk() {
     return walk;
 }
 
+// The time that the step's walks have stepped, frame by frame: what a system resting until a birth counts its rest by.
+double& WalkClock() {
+    static double clock = 0.0;
+    return clock;
+}
+
+// The systems that rest until their next births, and when each comes due by the walks' clock: the walk reads the times
+// alone, and wakes those due.
+struct AwaitingBirths {
+    std::vector<double> due;
+    std::vector<ParticleSystem*> systems;
+};
+AwaitingBirths& Awaiting() {
+    static auto& awaiting = *new AwaitingBirths;
+    return awaiting;
+}
+
 // The pools made, a pool for each look and motion met among pooled systems; one that has gone is forgotten as the next
 // is looked for.
 std::vector<Ref<ParticleSystem>>& Pools() {
@@ -87,6 +104,7 @@ const Curve& ParticleSystem::FadingOut() {
 }
 
 ParticleSystem::~ParticleSystem() {
+    if (awaitingBirth) EndAwaiting();
     if (leftInPool) GiveLeftParticlesToPool();
 }
 
@@ -132,6 +150,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
+    if (awaitingBirth) EndAwaiting();
     // The last of the list takes its place, and its mark with it.
     if (const size_t slot = LiveList<ParticleSystem>::LiveSlot(); slot < Walked().size()) {
         LiveList<ParticleSystem>::LeaveLive();
@@ -320,6 +339,49 @@ void ParticleSystem::Wake() {
                         this);
 }
 
+void ParticleSystem::AwaitNextBirth(float frame) {
+    if (!restsBetweenBirths || !running || !emission || !loop || !bursts.empty() || ratePerUnit != 0.0f ||
+        !(rate > 0.0f) || !(simulationSpeed > 0.0f) || !particles.Empty())
+        return;
+    // A little early rather than late, as the sums of the frames' times may round either way: woken early, it gives
+    // birth to none and steps on frame by frame.
+    const float wait = (1.0f - owed) / (rate * simulationSpeed) * 0.999f;
+    if (!(wait > frame)) return;
+    awaitingBirth = resting = true;
+    Walked()[LiveList<ParticleSystem>::LiveSlot()] = 0;
+    AwaitingBirths& awaiting = Awaiting();
+    awaitingSince = WalkClock();
+    awaitingSlot = static_cast<uint32_t>(awaiting.systems.size());
+    awaiting.due.push_back(awaitingSince + static_cast<double>(wait));
+    awaiting.systems.push_back(this);
+}
+
+float ParticleSystem::EndAwaiting() {
+    awaitingBirth = false;
+    AwaitingBirths& awaiting = Awaiting();
+    const size_t last = awaiting.systems.size() - 1;
+    if (awaitingSlot != last) {
+        awaiting.systems[awaitingSlot] = awaiting.systems[last];
+        awaiting.due[awaitingSlot] = awaiting.due[last];
+        awaiting.systems[awaitingSlot]->awaitingSlot = awaitingSlot;
+    }
+    awaiting.systems.pop_back();
+    awaiting.due.pop_back();
+    return static_cast<float>(WalkClock() - awaitingSince);
+}
+
+void ParticleSystem::SettleRest() {
+    if (!awaitingBirth) return;
+    // As its runs would have counted the time, but for the births, which its next run gives.
+    const float rested = EndAwaiting() * std::max(simulationSpeed, 0.0f);
+    if (rested > 0.0f) {
+        const float to = time + rested;
+        owed = std::min(owed + std::max(rate * (to - time), 0.0f), static_cast<float>(maxParticles));
+        time = to;
+    }
+    Wake();
+}
+
 void ParticleSystem::Reindex() {
     if (!IsActiveAndEnabled()) return;
     SetIndexed(true);
@@ -469,6 +531,14 @@ void ParticleSystem::SimulateAll() {
     // systems gives birth.
     std::vector<uint8_t>& living = LivingMarks();
     const float delta = Time::Delta();
+    // Those resting until a birth that has come due join the walk.
+    const double now = WalkClock() += static_cast<double>(delta);
+    {
+        const AwaitingBirths& awaiting = Awaiting();
+        for (size_t i = 0; i < awaiting.due.size(); ++i) {
+            if (awaiting.due[i] <= now) awaiting.systems[i]->Wake();
+        }
+    }
     for (const Ref<ParticleSystem>& pool : Pools()) {
         if (ParticleSystem* const stepped = pool.Get(); stepped && stepped->IsActiveAndEnabled()) {
             stepped->Simulate(delta * std::max(stepped->simulationSpeed, 0.0f), living);
@@ -517,13 +587,15 @@ void ParticleSystem::SimulateAll() {
             Walked()[system->LiveList<ParticleSystem>::LiveSlot()] = 0;
             continue;
         }
+        // One that rested until a birth steps by all the time that it rested.
+        const float frame = system->awaitingBirth ? system->EndAwaiting() : delta;
         if (!system->IsPlaying()) {
             if (system->goesWhenSpent) system->DestroyObject();
             system->UnindexIfEmpty();
             restIfIdle(*system);
             continue;
         }
-        const float seconds = delta * std::max(system->simulationSpeed, 0.0f);
+        const float seconds = frame * std::max(system->simulationSpeed, 0.0f);
         if (system->mustPrewarm && system->prewarm && system->loop) {
             // Warmed up and stepped among its own, as an unpooled one is, and only then given to its pool, which has
             // been stepped already.
@@ -534,7 +606,10 @@ void ParticleSystem::SimulateAll() {
         } else if (system->mustPrewarm = false; system->particles.Empty()) {
             // Most of a crowd's are streams whose particles live in their pools: only their emitters run, as Simulate
             // would run them.
-            if (system->running && seconds > 0.0f && !std::isinf(seconds)) system->RunEmitter(seconds);
+            if (system->running && seconds > 0.0f && !std::isinf(seconds)) {
+                system->RunEmitter(seconds);
+                system->AwaitNextBirth(delta);
+            }
         } else {
             system->Simulate(seconds, living);
         }

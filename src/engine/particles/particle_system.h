@@ -404,6 +404,9 @@ public:
     // Once it emits no more and its last particle has died, its object is destroyed at the frame's end, sooner than
     // any delay that it was given: for a system left to fade whose object holds nothing else that shows or sounds.
     void GoWhenSpent() { goesWhenSpent = true, Rouse(); }
+    // For one that rests between its births (`restsBetweenBirths`): counts the time that it has rested at the rates
+    // that it has, and takes it back into the step's walk. Called before its rates change.
+    void SettleRest();
 
     // The engine calls these.
     static void SimulateAll();
@@ -464,6 +467,10 @@ private:
         if (resting) Wake();
     }
     void Wake();
+    // Rests until its rates give its next birth, where that lies beyond the next frame of `frame` seconds.
+    void AwaitNextBirth(float frame);
+    // Out of the systems that rest until a birth; the time of the walks that it rested.
+    float EndAwaiting();
     void RunEmitter(float seconds);
     // The `count` that a stream's rates gave birth to between `from` and `to`, as its emitter came `travel`.
     [[gnu::noinline]] void GiveBirth(int count, float from, float to, Vec2 travel, float seconds);
@@ -562,6 +569,8 @@ private:
     // Neither emitting nor with particles of its own, it is passed over by the step's walk, which would find nothing
     // to do with it, until it is roused; it keeps its place in the walk's order.
     bool resting = false;
+    // Resting until its next birth, for which the walk wakes it.
+    bool awaitingBirth = false;
 
 public:
     // Its particles live in one pool with those of every other pooled system whose particles move, are placed and are
@@ -610,6 +619,10 @@ public:
     // Takes its seed from the looks' stream as it wakes; otherwise only once DrawSeed is called, so that a system that
     // the game may never use leaves the looks of all after it as they were.
     bool seedOnWake = true;
+    // A stream by time alone whose particles live in its pool rests out of the step's walk between its births, which
+    // wakes it as the next comes due, and steps it by all the time that it rested, so that it gives birth as it would
+    // have. Only for a loop whose rates nothing changes while it plays but after SettleRest.
+    bool restsBetweenBirths = false;
 
     // -- When particles are born, and how they move: what each step reads
 
@@ -676,6 +689,9 @@ private:
     bool leftInPool = false;
     int burst = 0;  // Only on its way from a template into `bursts`.
     bool playWhenEnabled = false;
+    // Since when it has rested until its next birth, by the clock of the walks, and where it lies among those resting.
+    uint32_t awaitingSlot = 0;
+    double awaitingSince = 0.0;
 };
 
 // Switches an emitter's emission on and plays it, or switches it off and lets its particles live out.

@@ -151,8 +151,12 @@ Ref<PoisonEffect> PoisonEffect::Take(SceneObject* parent, Vec2 position) {
     const std::array<ParticleSystem*, 3> emitters{cloud->bgEmitter.Get(), cloud->fgEmitter.Get(),
                                                   cloud->skullEmitter.Get()};
     for (size_t i = 0; i < emitters.size(); ++i) {
-        if (const ParticleSystem* emitter = emitters[i])
-            cloud->made[i] = {emitter->rate, emitter->ratePerUnit, emitter->emission, emitter->autoPlay};
+        ParticleSystem* const emitter = emitters[i];
+        if (!emitter) continue;
+        cloud->made[i] = {emitter->rate, emitter->ratePerUnit, emitter->emission, emitter->autoPlay};
+        // A crowd's clouds give birth to a fume every few frames each: their rates change only as they thicken, and
+        // from one lease to the next, while their emitters are put away.
+        emitter->restsBetweenBirths = true;
     }
     return cloud;
 }
@@ -248,6 +252,7 @@ void PoisonEffect::DisableSkullEmitter() {
 
 void PoisonEffect::ThickenFumes() {
     ForEachEmitterIn(Object(), Inactive::Include, [](ParticleSystem& system) {
+        system.SettleRest();
         system.rate *= 3;
         system.ratePerUnit *= 3;
     });
