@@ -98,8 +98,12 @@ void Enemy::Awake() {
     InitAudio();
     InitFSM();
     if (!fsm->currentState && fsm->HasState(fsm->defaultStateName)) fsm->ChangeState(fsm->defaultStateName);
-    // A floor with foes of fire sees their blasts and rings: their frames are drawn before its play.
-    if (element == ElementType::Fire) FireExplosion::DrawAhead(), FlameCircleBurst::DrawAhead();
+    // A floor with foes of fire sees their blasts, rings and pops: their frames are drawn before its play.
+    if (element == ElementType::Fire) {
+        FireExplosion::DrawAhead();
+        FlameCircleBurst::DrawAhead();
+        SmallFireballExplosion::DrawAhead();
+    }
 }
 
 void Enemy::InitComponents() {

@@ -261,9 +261,13 @@ Routine LevelGenerator::Generate(Ref<Component> inst, int width, int height) {
         [&] { firstPass.Decorate(3); }, ProgressText::ShowNext,
         [] {
             PopulateRooms();
-            // The blasts and rings that a Fire floor's foes throw are drawn before its play, and painted while it
-            // stands.
-            if (Level::element == ElementType::Fire) FireExplosion::DrawAhead(), FlameCircleBurst::DrawAhead();
+            // The blasts, rings and pops that a Fire floor's foes throw are drawn before its play, and painted while
+            // it stands.
+            if (Level::element == ElementType::Fire) {
+                FireExplosion::DrawAhead();
+                FlameCircleBurst::DrawAhead();
+                SmallFireballExplosion::DrawAhead();
+            }
         },
         ProgressText::ShowNext, DecorateRooms, DecorateHallways, [&] { secondPass.Decorate(0); },
         [&] { secondPass.Decorate(1); }, [&] { secondPass.Decorate(2); }, [&] { secondPass.Decorate(3); },

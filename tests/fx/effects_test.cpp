@@ -25,6 +25,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/light.h"
+#include "engine/render/live_list.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
@@ -827,6 +828,32 @@ TEST_F(Effects, AFlameRingPlaysTheFramesOfItsKindUnlessItFollows) {
     const Ref<ParticleEffect> follows =
         EmitEffect("FlameCircleBurstEmitter", {.particleCount = 12, .followTransform = SceneObject::Create("Target")});
     EXPECT_EQ(parts(*follows), (std::vector{12, 12, 0}));
+}
+
+// A red pop thrown at once where it stands plays as the frames of one particle drawn ahead for its count, every pop
+// by one player; a purple one throws its particles as before.
+TEST_F(Effects, RedPopsPlayTheFramesOfTheirCountFromOnePlayer) {
+    const auto pop = [](Vec2 at, ElementType element) {
+        const Ref<SmallFireballExplosion> item = PoolManager::GetPoolItem<SmallFireballExplosion>();
+        item->EmitSingle({.position = at}, element);
+        return item;
+    };
+    const Ref<SmallFireballExplosion> first = pop({4, 0}, ElementType::Fire);
+    SmallFireballExplosion::DrawAhead();
+    const Ref<SmallFireballExplosion> second = pop({-4, 2}, ElementType::Fire);
+    for (const auto& item : {first, second}) {
+        for (const char* part : {"RedExplosion/FirePrimaryBlast", "RedExplosion/FirePrimaryBlast/Embers"})
+            EXPECT_EQ(item->Find<ParticleSystem>(part)->ParticleCount(), 0) << part;
+    }
+    std::vector<std::vector<Vec2>> shown;
+    for (const ParticleSystem* system : LiveList<ParticleSystem>::AllLive()) {
+        const ParticleValues values = system->Particles().Values();
+        if (system->ParticleCount() > 0) shown.emplace_back(values.position, values.position + system->ParticleCount());
+    }
+    EXPECT_THAT(shown, testing::ElementsAre(testing::ElementsAre(Vec2(4, 0), Vec2(-4, 2))));
+
+    const Ref<SmallFireballExplosion> purple = pop({0, 3}, ElementType::Neutral);
+    EXPECT_EQ(purple->Find<ParticleSystem>("PurpleExplosion/FirePrimaryBlast")->ParticleCount(), 4);
 }
 
 // What a player's cast or shot sets off gives way over a boss, and the same pooled blast handed to a foe does not; a

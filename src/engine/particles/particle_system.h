@@ -408,6 +408,10 @@ public:
     // that it has, and takes it back into the step's walk. Called before its rates change.
     void SettleRest();
 
+    // A system in the world that shows rows of frames drawn ahead as `like` shows its particles, and gives birth to
+    // none of its own: made now, it is drawn where the newest renderer of its layer and order is, as a pool would be.
+    static ParticleSystem& MakeFramePlayer(const ParticleSystem& like, const ParticleSheet& frames);
+
     // The engine calls these.
     static void SimulateAll();
     Surface DrawsOn() const override { return particles.Empty() ? Surface::Nowhere : Surface::World; }
@@ -432,9 +436,6 @@ private:
     // The pool for systems alike in what moves and shows their particles; null where none has been made yet.
     static ParticleSystem* PoolLike(const ParticleSystem& system);
     static void MakeAskedPools();
-    // A system in the world that shows rows of frames drawn ahead as `like` shows its particles, and gives birth to
-    // none of its own.
-    static ParticleSystem& MakeFramePlayer(const ParticleSystem& like, const ParticleSheet& frames);
     // Whether the two move, place and draw their particles alike, as every one of a pool's must.
     static bool MovesAndLooksAlike(const ParticleSystem& a, const ParticleSystem& b);
     // Takes note of those born into a pool that the last births made room for.

@@ -144,12 +144,21 @@ struct KindsDrawnAhead {
     }
 };
 
-// Whether a ring's overrides say no more than where it stands, how large it is and its radius, which its kind holds.
-bool OnlyPlaceScaleAndRadius(const ParticleSystemOverride& o) {
+// Whether a burst's overrides say no more than where it stands, and, where its kind holds them, how large it is and
+// its radius.
+bool OnlyPlace(const ParticleSystemOverride& o, bool orScaleAndRadius = false) {
     return !o.localEulerAngles && !o.startRotation && !o.startRotation3D && !o.startColor && !o.startSize &&
            !o.startSpeed && !o.emissionRate && !o.loop && !o.boxThickness && !o.angle && !o.sortingLayer &&
-           !o.sortingOrder && !o.simulationSpace && !o.startLifetime;
+           !o.sortingOrder && !o.simulationSpace && !o.startLifetime &&
+           (orScaleAndRadius || (!o.localScale && !o.radius));
 }
+
+// The counts of the red pops that a Fire floor's shots make as they end, and its fireballs. Any other is drawn at its
+// first pop.
+constexpr int popsDrawnAhead[] = {4, 20};
+
+// The pages' pixels that the pops may take in all: the two drawn ahead take some 0.45 million.
+constexpr size_t mostPopPixels = 1'000'000;
 
 }  // namespace
 
@@ -308,7 +317,7 @@ bool FlameCircleBurst::EmitFrames(const EmitOptions& options) {
     const int count = options.particleCount.value_or(defaultParticleCount);
     // One thrown later, following something, turned, tuned otherwise or with more to set off, throws its particles.
     if (count <= 0 || options.delayTime > 0 || options.followTransform || options.localEulerAngles ||
-        !OnlyPlaceScaleAndRadius(options.overrides) || !soundOnEmit.empty() || !auxParticleEffects.empty() || !embers ||
+        !OnlyPlace(options.overrides, true) || !soundOnEmit.empty() || !auxParticleEffects.empty() || !embers ||
         !frames)
         return false;
     // As a throw by its particles would stand; where its kind cannot be drawn, that throw does all of this again.
@@ -472,10 +481,85 @@ void FireExplosionEffect::EmitSingle(const EmitOptions& options) {
     }
 }
 
+// The kinds of red pop drawn so far, and the one player of all their frames, made at the first pop that plays them.
+struct SmallFireballExplosion::DrawnKinds : KindsDrawnAhead<int> {
+    Ref<ParticleSystem> player;
+};
+
+SmallFireballExplosion::DrawnKinds& SmallFireballExplosion::Drawn() {
+    static DrawnKinds drawn;
+    return drawn;
+}
+
+void SmallFireballExplosion::ForgetDrawnKinds() { Drawn() = {}; }
+ENGINE_HOOK(Phase::Reset, 0, SmallFireballExplosion::ForgetDrawnKinds);
+
+void SmallFireballExplosion::Awake() {
+    ParticleEffect::Awake();
+    redBlast = Find<ParticleSystem>("RedExplosion/FirePrimaryBlast");
+    redEmbers = Find<ParticleSystem>("RedExplosion/FirePrimaryBlast/Embers");
+    if (!drawer) drawer = this;
+}
+
 void SmallFireballExplosion::EmitSingle(const EmitOptions& options, ElementType element) {
+    if (element == ElementType::Fire && EmitFrames(options)) return;
     effectEmitter = Find<ParticleSystem>(element == ElementType::Fire ? "RedExplosion/FirePrimaryBlast"
                                                                       : "PurpleExplosion/FirePrimaryBlast");
     Emit(options);
+}
+
+bool SmallFireballExplosion::EmitFrames(const EmitOptions& options) {
+    const int count = options.particleCount.value_or(defaultParticleCount);
+    // One thrown later, following something, turned, tuned otherwise or with more to set off, throws its particles.
+    if (count <= 0 || options.delayTime > 0 || options.followTransform || options.localEulerAngles ||
+        !OnlyPlace(options.overrides) || !soundOnEmit.empty() || !auxParticleEffects.empty() || !redBlast || !redEmbers)
+        return false;
+    const BurstFramesDrawn* drawn = FramesOf(count);
+    if (!drawn) return false;
+    DrawnKinds& kinds = Drawn();
+    // Made at the first pop, where the pools of a pop's particles would have been made: it shows its frames there
+    // among the renderers, unlit and upright, each mirrored at random.
+    if (!kinds.player || !kinds.player->IsActiveAndEnabled()) {
+        kinds.player = &ParticleSystem::MakeFramePlayer(*redBlast, kinds.rows);
+        kinds.player->shape.radius = 0.0f;
+        kinds.player->randomFlip = true;
+        kinds.player->DrawSeed();
+    }
+    kinds.player->SetPosition(options.position.value_or(redBlast->Position()));
+    kinds.Play(*kinds.player, *drawn, EmitterScaleOf(redBlast->Object()));
+    return true;
+}
+
+const BurstFramesDrawn* SmallFireballExplosion::FramesOf(int count) {
+    DrawnKinds& drawn = Drawn();
+    if (const auto found = drawn.kinds.find(count); found != drawn.kinds.end())
+        return found->second.book ? &found->second : nullptr;
+    // Drawn from where the pop holds no particle, in its pools or its own; and as its own, where no pool is read.
+    if (redBlast->IsPlaying(ParticleSystem::Children::Include) || EmitterScaleOf(redBlast->Object()) != 1.0f)
+        return nullptr;
+    const int emberCount = Math::ToInt(static_cast<float>(count) * redEmbers->share);
+    const FlipBook::Burst bursts[] = {{redBlast.Get(), count}, {redEmbers.Get(), emberCount}};
+    const int kinds[] = {count};
+    redBlast->pooled = redEmbers->pooled = false;
+    std::unique_ptr<FlipBook> made = FlipBook::Make(bursts, rowsOfAKind, SeedOf({static_cast<uint64_t>(count)}));
+    redBlast->pooled = redEmbers->pooled = true;
+    if (!drawn.Keep(kinds, std::move(made), mostPopPixels)) {
+        drawn.kinds[count] = {};
+        return nullptr;
+    }
+    return &drawn.kinds[count];
+}
+
+void SmallFireballExplosion::DrawAhead() {
+    // A pop that plays waits for the next floor.
+    if (!drawer || Drawn().drawnAhead || !drawer->redBlast || !drawer->redEmbers ||
+        drawer->redBlast->IsPlaying(ParticleSystem::Children::Include))
+        return;
+    Drawn().drawnAhead = true;
+    for (const int count : popsDrawnAhead) {
+        // The device paints their pages in frames that take no other picture, before the first pop shows them.
+        if (const BurstFramesDrawn* made = drawer->FramesOf(count)) made->book->ExpectDrawing();
+    }
 }
 
 void FireRapidEffect::Reset() {

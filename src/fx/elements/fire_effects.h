@@ -159,10 +159,31 @@ private:
     Ref<ParticleEffect> subEffect;
 };
 
-// The pop of a small fireball: red for Fire, and purple for anything else.
+// The pop of a small fireball: red for Fire, and purple for anything else. A red pop thrown at once where it stands
+// plays as one particle of frames drawn ahead for its count, as a blast does, all of them by one player drawn where
+// the pops' pools would be; any other by its particles.
 class SmallFireballExplosion : public ParticleEffect {
 public:
+    void Awake() override;
     void EmitSingle(const EmitOptions& options = {}, ElementType element = ElementType::Neutral);
+
+    // Draws ahead, once, the red pops that a Fire floor's shots and foes make, so that no frame of play draws them.
+    static void DrawAhead();
+    // Forgets every kind drawn, as the engine starts again.
+    static void ForgetDrawnKinds();
+
+private:
+    // False where the pop is not one to play from frames, or its kind cannot be drawn: its particles throw it.
+    bool EmitFrames(const EmitOptions& options);
+    // The red pop of that count, made at the first of its kind; null where it cannot be.
+    const BurstFramesDrawn* FramesOf(int count);
+    struct DrawnKinds;
+    static DrawnKinds& Drawn();
+
+    // The first of the pool, which draws the kinds ahead.
+    static inline Ref<SmallFireballExplosion> drawer;
+
+    Ref<ParticleSystem> redBlast, redEmbers;
 };
 
 // The flames around a leaping caster.
