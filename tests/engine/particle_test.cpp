@@ -1129,8 +1129,7 @@ TEST(Particles, ASystemAtRestStepsAgainOnceWhatItWaitsForComes) {
 
 TEST(Particles, AStreamRestingBetweenBirthsGivesBirthAsOneSteppedInEveryFrame) {
     // Twins of one seed in one pool on one way, one of them resting between its births: each frame their particles in
-    // the pool are the same, as the stream thickens (its rest settled first), slows again and stops. A rate whose
-    // births never fall within a rounding of a frame's end.
+    // the pool are the same, as the stream thickens and slows again (its rest settled first) and stops.
     const char* const fields = R"("pooled": true, "rate": 9.3, "lifetime": [0.6, 0.9], "speed": [0, 1])";
     const auto stepped = MakeEffect(fields), resting = MakeEffect(fields);
     resting->restsBetweenBirths = true;
@@ -1148,10 +1147,10 @@ TEST(Particles, AStreamRestingBetweenBirthsGivesBirthAsOneSteppedInEveryFrame) {
         return found;
     };
     for (int frame = 0; frame < 270; ++frame) {
-        if (frame == 90 || frame == 150) {
-            const float by = frame == 90 ? 3.0f : 1.0f / 3.0f;
+        if (frame >= 90 && frame < 96) {
+            const float to = frame % 2 == 0 ? 27.9f : 9.3f;
             resting->SettleRest();
-            for (const auto& effect : {stepped, resting}) effect->rate *= by;
+            for (const auto& effect : {stepped, resting}) effect->rate = to;
         }
         if (frame == 200) stepped->Stop(), resting->Stop();
         for (const auto& effect : {stepped, resting}) effect->Object().Translate({0.1f, 0.05f});

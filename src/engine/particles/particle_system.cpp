@@ -58,20 +58,14 @@ WalkOrder& Walk() {
     return walk;
 }
 
-// The time that the step's walks have stepped, frame by frame: what a system resting until a birth counts its rest by.
-double& WalkClock() {
-    static double clock = 0.0;
-    return clock;
-}
-
-// The systems that rest until their next births, and when each comes due by the walks' clock: the walk reads the times
-// alone, and wakes those due.
-struct AwaitingBirths {
-    std::vector<double> due;
-    std::vector<ParticleSystem*> systems;
+// The systems that rest until their next births, each with the numbers of its emitter's runs, which the walk counts on
+// frame by frame as the runs would have, reading nothing of the systems, and wakes each in the frame of its birth.
+struct AwaitingBirth {
+    float time, owed, rate, speed, most;
+    ParticleSystem* system;
 };
-AwaitingBirths& Awaiting() {
-    static auto& awaiting = *new AwaitingBirths;
+std::vector<AwaitingBirth>& Awaiting() {
+    static auto& awaiting = *new std::vector<AwaitingBirth>;
     return awaiting;
 }
 
@@ -324,6 +318,7 @@ void ParticleSystem::UnindexIfEmpty() {
 }
 
 void ParticleSystem::Wake() {
+    if (awaitingBirth) EndAwaiting();
     resting = false;
     const size_t slot = LiveList<ParticleSystem>::LiveSlot();
     if (slot >= Walked().size()) return;
@@ -341,45 +336,53 @@ void ParticleSystem::Wake() {
 
 void ParticleSystem::AwaitNextBirth(float frame) {
     if (!restsBetweenBirths || !running || !emission || !loop || !bursts.empty() || ratePerUnit != 0.0f ||
-        !(rate > 0.0f) || !(simulationSpeed > 0.0f) || !particles.Empty())
+        !particles.Empty())
         return;
-    // A little early rather than late, as the sums of the frames' times may round either way: woken early, it gives
-    // birth to none and steps on frame by frame.
-    const float wait = (1.0f - owed) / (rate * simulationSpeed) * 0.999f;
-    if (!(wait > frame)) return;
+    // Not where the next frame of the same length would give birth, which would wake it at once.
+    const float speed = std::max(simulationSpeed, 0.0f);
+    if (!(owed + rate * frame * speed < 1.0f)) return;
     awaitingBirth = resting = true;
     Walked()[LiveList<ParticleSystem>::LiveSlot()] = 0;
-    AwaitingBirths& awaiting = Awaiting();
-    awaitingSince = WalkClock();
-    awaitingSlot = static_cast<uint32_t>(awaiting.systems.size());
-    awaiting.due.push_back(awaitingSince + static_cast<double>(wait));
-    awaiting.systems.push_back(this);
+    std::vector<AwaitingBirth>& awaiting = Awaiting();
+    awaitingSlot = static_cast<uint32_t>(awaiting.size());
+    awaiting.push_back({time, owed, rate, speed, static_cast<float>(maxParticles), this});
 }
 
-float ParticleSystem::EndAwaiting() {
+void ParticleSystem::EndAwaiting() {
     awaitingBirth = false;
-    AwaitingBirths& awaiting = Awaiting();
-    const size_t last = awaiting.systems.size() - 1;
-    if (awaitingSlot != last) {
-        awaiting.systems[awaitingSlot] = awaiting.systems[last];
-        awaiting.due[awaitingSlot] = awaiting.due[last];
-        awaiting.systems[awaitingSlot]->awaitingSlot = awaitingSlot;
+    std::vector<AwaitingBirth>& awaiting = Awaiting();
+    time = awaiting[awaitingSlot].time, owed = awaiting[awaitingSlot].owed;
+    if (awaitingSlot + 1 != awaiting.size()) {
+        awaiting[awaitingSlot] = awaiting.back();
+        awaiting[awaitingSlot].system->awaitingSlot = awaitingSlot;
     }
-    awaiting.systems.pop_back();
-    awaiting.due.pop_back();
-    return static_cast<float>(WalkClock() - awaitingSince);
+    awaiting.pop_back();
 }
 
 void ParticleSystem::SettleRest() {
-    if (!awaitingBirth) return;
-    // As its runs would have counted the time, but for the births, which its next run gives.
-    const float rested = EndAwaiting() * std::max(simulationSpeed, 0.0f);
-    if (rested > 0.0f) {
-        const float to = time + rested;
-        owed = std::min(owed + std::max(rate * (to - time), 0.0f), static_cast<float>(maxParticles));
-        time = to;
+    if (awaitingBirth) Wake();
+}
+
+void ParticleSystem::WakeAwaitingBirths(float delta) {
+    std::vector<AwaitingBirth>& awaiting = Awaiting();
+    for (size_t i = 0; i < awaiting.size();) {
+        AwaitingBirth& next = awaiting[i];
+        // As RunEmitter counts a stream by time alone, which gives birth once it owes one.
+        const float seconds = delta * next.speed;
+        if (!(seconds > 0.0f) || std::isinf(seconds)) {
+            ++i;
+            continue;
+        }
+        const float to = next.time + seconds;
+        const float owed = std::min(next.owed + std::max(next.rate * (to - next.time), 0.0f), next.most);
+        if (owed >= 1.0f) {
+            // The last takes its place, which is counted in turn.
+            next.system->Wake();
+        } else {
+            next.time = to, next.owed = owed;
+            ++i;
+        }
     }
-    Wake();
 }
 
 void ParticleSystem::Reindex() {
@@ -532,13 +535,7 @@ void ParticleSystem::SimulateAll() {
     std::vector<uint8_t>& living = LivingMarks();
     const float delta = Time::Delta();
     // Those resting until a birth that has come due join the walk.
-    const double now = WalkClock() += static_cast<double>(delta);
-    {
-        const AwaitingBirths& awaiting = Awaiting();
-        for (size_t i = 0; i < awaiting.due.size(); ++i) {
-            if (awaiting.due[i] <= now) awaiting.systems[i]->Wake();
-        }
-    }
+    WakeAwaitingBirths(delta);
     for (const Ref<ParticleSystem>& pool : Pools()) {
         if (ParticleSystem* const stepped = pool.Get(); stepped && stepped->IsActiveAndEnabled()) {
             stepped->Simulate(delta * std::max(stepped->simulationSpeed, 0.0f), living);
@@ -587,15 +584,13 @@ void ParticleSystem::SimulateAll() {
             Walked()[system->LiveList<ParticleSystem>::LiveSlot()] = 0;
             continue;
         }
-        // One that rested until a birth steps by all the time that it rested.
-        const float frame = system->awaitingBirth ? system->EndAwaiting() : delta;
         if (!system->IsPlaying()) {
             if (system->goesWhenSpent) system->DestroyObject();
             system->UnindexIfEmpty();
             restIfIdle(*system);
             continue;
         }
-        const float seconds = frame * std::max(system->simulationSpeed, 0.0f);
+        const float seconds = delta * std::max(system->simulationSpeed, 0.0f);
         if (system->mustPrewarm && system->prewarm && system->loop) {
             // Warmed up and stepped among its own, as an unpooled one is, and only then given to its pool, which has
             // been stepped already.

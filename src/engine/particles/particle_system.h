@@ -404,8 +404,8 @@ public:
     // Once it emits no more and its last particle has died, its object is destroyed at the frame's end, sooner than
     // any delay that it was given: for a system left to fade whose object holds nothing else that shows or sounds.
     void GoWhenSpent() { goesWhenSpent = true, Rouse(); }
-    // For one that rests between its births (`restsBetweenBirths`): counts the time that it has rested at the rates
-    // that it has, and takes it back into the step's walk. Called before its rates change.
+    // For one that rests between its births (`restsBetweenBirths`): takes it back into the step's walk, its time
+    // counted as it would have been. Called before its rates change.
     void SettleRest();
 
     // A system in the world that shows rows of frames drawn ahead as `like` shows its particles, and gives birth to
@@ -470,8 +470,9 @@ private:
     void Wake();
     // Rests until its rates give its next birth, where that lies beyond the next frame of `frame` seconds.
     void AwaitNextBirth(float frame);
-    // Out of the systems that rest until a birth; the time of the walks that it rested.
-    float EndAwaiting();
+    // Out of the systems that rest until a birth, with the time and the owing counted for it.
+    void EndAwaiting();
+    static void WakeAwaitingBirths(float delta);
     void RunEmitter(float seconds);
     // The `count` that a stream's rates gave birth to between `from` and `to`, as its emitter came `travel`.
     [[gnu::noinline]] void GiveBirth(int count, float from, float to, Vec2 travel, float seconds);
@@ -620,9 +621,9 @@ public:
     // Takes its seed from the looks' stream as it wakes; otherwise only once DrawSeed is called, so that a system that
     // the game may never use leaves the looks of all after it as they were.
     bool seedOnWake = true;
-    // A stream by time alone whose particles live in its pool rests out of the step's walk between its births, which
-    // wakes it as the next comes due, and steps it by all the time that it rested, so that it gives birth as it would
-    // have. Only for a loop whose rates nothing changes while it plays but after SettleRest.
+    // A stream by time alone whose particles live in its pool rests out of the step's walk between its births: the walk
+    // counts its time on and wakes it in the frame of its next birth, which is what it would have been. Only for a loop
+    // whose rates nothing changes while it plays but after SettleRest.
     bool restsBetweenBirths = false;
 
     // -- When particles are born, and how they move: what each step reads
@@ -690,9 +691,8 @@ private:
     bool leftInPool = false;
     int burst = 0;  // Only on its way from a template into `bursts`.
     bool playWhenEnabled = false;
-    // Since when it has rested until its next birth, by the clock of the walks, and where it lies among those resting.
+    // Where it lies among those resting until a birth.
     uint32_t awaitingSlot = 0;
-    double awaitingSince = 0.0;
 };
 
 // Switches an emitter's emission on and plays it, or switches it off and lets its particles live out.
