@@ -854,6 +854,10 @@ TEST_F(Effects, RedPopsPlayTheFramesOfTheirCountFromOnePlayer) {
 
     const Ref<SmallFireballExplosion> purple = pop({0, 3}, ElementType::Neutral);
     EXPECT_EQ(purple->Find<ParticleSystem>("PurpleExplosion/FirePrimaryBlast")->ParticleCount(), 4);
+    // The pops of a scene go with it, as its own particles do.
+    for (const auto& item : {first, second, purple}) item->OnSceneLoaded("Next");
+    for (const ParticleSystem* system : LiveList<ParticleSystem>::AllLive())
+        EXPECT_EQ(system->ParticleCount(), 0) << system->Object().Name();
 }
 
 // What a player's cast or shot sets off gives way over a boss, and the same pooled blast handed to a foe does not; a

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -499,6 +500,11 @@ void SmallFireballExplosion::Awake() {
     redBlast = Find<ParticleSystem>("RedExplosion/FirePrimaryBlast");
     redEmbers = Find<ParticleSystem>("RedExplosion/FirePrimaryBlast/Embers");
     if (!drawer) drawer = this;
+}
+
+void SmallFireballExplosion::OnSceneLoaded(const std::string& sceneName) {
+    ParticleEffect::OnSceneLoaded(sceneName);
+    if (const Ref<ParticleSystem>& player = Drawn().player) player->Clear();
 }
 
 void SmallFireballExplosion::EmitSingle(const EmitOptions& options, ElementType element) {

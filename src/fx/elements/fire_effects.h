@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/element_type.h"
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
@@ -165,6 +167,8 @@ private:
 class SmallFireballExplosion : public ParticleEffect {
 public:
     void Awake() override;
+    // The pops of the last scene go with it, as its own particles do.
+    void OnSceneLoaded(const std::string& sceneName) override;
     void EmitSingle(const EmitOptions& options = {}, ElementType element = ElementType::Neutral);
 
     // Draws ahead, once, the red pops that a Fire floor's shots and foes make, so that no frame of play draws them.
