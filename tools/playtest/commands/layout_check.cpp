@@ -1,10 +1,15 @@
 // A look over every label on screen for what a player would wince at: a text key showing in place of its text, words
-// that run out of their box, under the glyph of a button beside them or past a side of the screen, or words in another
-// script than the chosen language's.
+// that run out of their box, under the glyph of a button beside them, under a button drawn over them or past a side of
+// the screen, or words in another script than the chosen language's.
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/language.h"
 #include "engine/base/color.h"
@@ -14,14 +19,17 @@
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/input/key_code.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/layout_areas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/text_block.h"
+#include "engine/ui/widgets/widget.h"
 #include "game/text/text_manager.h"
 #include "playtest/script.h"
 #include "ui/hud/clear_of_hud.h"
@@ -103,15 +111,29 @@ bool DecimalPointInCommaLanguage(const std::string& shown, Language language) {
     return false;
 }
 
-// The pictures of a key's or a pad's button that show on screen, as the menus put them beside their words, each where
-// it is drawn.
-struct Glyph {
+// Where a label's words show on the screen: where its characters stand, within every mask above it, as a roll of
+// credits in its band; none where a mask hides them all.
+std::optional<Rect> ShownWords(const Text& text) {
+    std::optional<Rect> words = ClearOfHud::ShownArea(&text.Object());
+    for (const SceneObject* at = text.Object().Parent().Get(); words && at; at = at->Parent().Get()) {
+        const Ref<Mask> mask = at->Get<Mask>();
+        if (!mask || !mask->Enabled()) continue;
+        const Rect seen = Intersection(*words, LayoutAreas().WorldAreaOf(*at));
+        words = seen.width > 0 && seen.height > 0 ? std::optional(seen) : std::nullopt;
+    }
+    return words;
+}
+
+// What shows on screen over words or beside them: a picture of a key's or a pad's button, or a button's box; where it
+// is drawn.
+struct Drawn {
     const SceneObject* object;
     Rect area;
 };
 
-std::vector<Glyph> ShownGlyphs(const std::vector<Ref<Image>>& images) {
-    std::vector<Glyph> glyphs;
+// The pictures of a key's or a pad's button that show on screen, as the menus put them beside their words.
+std::vector<Drawn> ShownGlyphs(const std::vector<Ref<Image>>& images) {
+    std::vector<Drawn> glyphs;
     for (const Ref<Image>& image : images) {
         if (!image->sprite || !image->IsActiveAndEnabled() || image->color.a <= 0.01f) continue;
         const std::string name(image->sprite->Name());
@@ -123,49 +145,87 @@ std::vector<Glyph> ShownGlyphs(const std::vector<Ref<Image>>& images) {
     return glyphs;
 }
 
-// A label's words that run under a glyph by more than a pixel of rounding each way; words drawn on a glyph of their
-// own, as a key's name on its cap, are its and no fault.
-bool UnderAGlyph(const Text& text, const std::vector<Glyph>& glyphs) {
-    const auto words = ClearOfHud::ShownArea(&text.Object());
-    if (!words) return false;
-    return std::ranges::any_of(glyphs, [&](const Glyph& glyph) {
-        if (text.Object().IsUnder(*glyph.object)) return false;
-        const float across = std::min(words->Max().x, glyph.area.Max().x) - std::max(words->x, glyph.area.x);
-        const float up = std::min(words->Max().y, glyph.area.Max().y) - std::max(words->y, glyph.area.y);
-        return across > 1 && up > 1;
-    });
+// Whether two areas meet by more than a pixel of rounding each way.
+bool Meet(const Rect& a, const Rect& b) {
+    const float across = std::min(a.Max().x, b.Max().x) - std::max(a.x, b.x);
+    const float up = std::min(a.Max().y, b.Max().y) - std::max(a.y, b.y);
+    return across > 1 && up > 1;
+}
+
+// A label's words that run under a glyph; words drawn on a glyph of their own, as a key's name on its cap, are its and
+// no fault.
+bool UnderAGlyph(const Text& text, const std::vector<Drawn>& glyphs) {
+    const auto words = ShownWords(text);
+    return words && std::ranges::any_of(glyphs, [&](const Drawn& glyph) {
+               return !text.Object().IsUnder(*glyph.object) && Meet(*words, glyph.area);
+           });
+}
+
+// Whether a canvas draws `over` after `under`: it draws a tree in order, each object before its children and after the
+// siblings before it.
+bool DrawnOver(const SceneObject& over, const SceneObject& under) {
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* at = &under; at; at = at->Parent().Get()) chain.push_back(at);
+    const SceneObject* branch = &over;
+    for (const SceneObject* at = over.Parent().Get(); at; branch = at, at = at->Parent().Get()) {
+        const auto meet = std::ranges::find(chain, at);
+        if (meet == chain.end()) continue;
+        if (meet == chain.begin()) return true;
+        const auto& children = at->ChildList();
+        return std::ranges::find(children, branch) > std::ranges::find(children, *(meet - 1));
+    }
+    return false;
+}
+
+// The boxes of the buttons that show on a canvas, each where it is drawn.
+std::vector<Drawn> ShownButtons(const std::vector<Ref<Button>>& buttons) {
+    std::vector<Drawn> boxes;
+    for (const Ref<Button>& button : buttons) {
+        const Image* box = button->image.Get();
+        if (!box || !box->sprite || !box->IsActiveAndEnabled() || box->color.a <= 0.01f) continue;
+        if (ClearOfHud::ShownArea(&box->Object()))
+            boxes.push_back({&button->Object(), LayoutAreas().WorldAreaOf(box->Object())});
+    }
+    return boxes;
+}
+
+// A label's words that a button drawn over them hides in part, as a roll of credits that climbs under Skip; its own
+// words, and words drawn over a button, are no fault.
+bool UnderAButton(const Text& text, const std::vector<Drawn>& buttons) {
+    const auto words = ShownWords(text);
+    return words && std::ranges::any_of(buttons, [&](const Drawn& button) {
+               return !text.Object().IsUnder(*button.object) && DrawnOver(*button.object, text.Object()) &&
+                      Meet(*words, button.area);
+           });
 }
 
 // Words that a side of the screen cuts, by more than a pixel of rounding: a screen laid out wider than the screen. The
 // top and the foot are left out, over which a roll of credits scrolls and notices slide in; so is a label wholly off
 // the screen, which is put away there.
 bool CutByTheScreen(const Text& text) {
-    const auto words = ClearOfHud::ShownArea(&text.Object());
+    const auto words = ShownWords(text);
     if (!words || words->Max().y <= 0 || words->y >= Screen::Size().y) return false;
     const float seen = std::min(words->Max().x, Screen::Size().x) - std::max(words->x, 0.0f);
     return seen > 0 && seen < words->width - 1;
 }
 
-}  // namespace
-
-// text-check [strict]: prints each label that shows a key, overflows its box, runs under a button's glyph or off the
-// screen, is written
-// in another script than the language's or writes a decimal point where the language writes a comma; with strict, any
-// of them fails.
-PLAYTEST_COMMAND("text-check") {
-    const bool strict = words.Accept("strict");
-    Data found = Data::List();
-    // Each label with the glyphs of its own canvas: one drawn over another hides what lies under it there.
-    std::vector<std::pair<Ref<Text>, const std::vector<Glyph>*>> texts;
-    std::vector<std::vector<Glyph>> glyphs;
-    glyphs.reserve(Canvas::All().size());
+// Adds what is wrong with the labels on screen now to what was found, each label's fault once.
+void FindFaults(Data& found, std::set<std::pair<std::string, std::string>>& known) {
+    // Each label with the glyphs and buttons of its own canvas: one drawn over another hides what lies under it there.
+    struct Beside {
+        std::vector<Drawn> glyphs, buttons;
+    };
+    std::vector<std::pair<Ref<Text>, const Beside*>> texts;
+    std::vector<Beside> besides;
+    besides.reserve(Canvas::All().size());
     for (Canvas* canvas : Canvas::All()) {
         if (!canvas->IsRoot() || !canvas->IsOnScreen()) continue;
-        glyphs.push_back(ShownGlyphs(canvas->Object().GetAllInChildren<Image>()));
+        besides.push_back({ShownGlyphs(canvas->Object().GetAllInChildren<Image>()),
+                           ShownButtons(canvas->Object().GetAllInChildren<Button>())});
         for (const Ref<Text>& text : canvas->Object().GetAllInChildren<Text>())
-            texts.emplace_back(text, &glyphs.back());
+            texts.emplace_back(text, &besides.back());
     }
-    for (const auto& [text, glyphsBeside] : texts) {
+    for (const auto& [text, beside] : texts) {
         if (!Shown(*text) || text->GetText().empty()) continue;
         const Rect box = Layout::AreaOf(text->Object());
         const Vec2 size = text->Block().Size();
@@ -180,21 +240,41 @@ PLAYTEST_COMMAND("text-check") {
             fault = "decimal";
         else if (!text->truncate && (size.x > box.width + 1 || size.y > box.height + 1))
             fault = "overflow";
-        else if (UnderAGlyph(*text, *glyphsBeside))
+        else if (UnderAGlyph(*text, beside->glyphs))
             fault = "glyph";
+        else if (UnderAButton(*text, beside->buttons))
+            fault = "button";
         else if (CutByTheScreen(*text))
             fault = "cut";
-        if (fault.empty()) continue;
+        if (fault.empty() || !known.emplace(fault, text->Object().Path()).second) continue;
         found.Add(Data::Map({{"fault", fault},
                              {"path", text->Object().Path()},
                              {"text", text->GetText()},
                              {"box", Format("{:.0f}x{:.0f}", box.width, box.height)},
                              {"needs", Format("{:.0f}x{:.0f}", size.x, size.y)}}));
     }
+}
+
+}  // namespace
+
+// text-check [strict] [N]: prints each label that shows a key, overflows its box, runs under a button's glyph, under
+// a button or off the screen, is written in another script than the language's or writes a decimal point where the
+// language writes a comma; with N, in any of the next N frames, as a roll of credits climbs; with strict, any of them
+// fails.
+PLAYTEST_COMMAND("text-check") {
+    const bool strict = words.Accept("strict");
+    const int frames = words.AtEnd() ? 0 : words.Int();
+    Data found = Data::List();
+    std::set<std::pair<std::string, std::string>> known;
+    FindFaults(found, known);
+    for (int frame = 0; frame < frames; ++frame) {
+        Script::RunFrames(1);
+        FindFaults(found, known);
+    }
     std::cout << found.Json() << std::endl;
     if (strict && found.Size() > 0)
         throw ScriptFailure(
-            "{} labels show a key, spill out of their box, under a glyph or off the screen, speak another script or "
-            "mark decimals wrongly",
+            "{} labels show a key, spill out of their box, under a glyph or a button or off the screen, speak another "
+            "script or mark decimals wrongly",
             found.Size());
 }
