@@ -12,6 +12,9 @@ using Millis = ReliableStream::Millis;
 struct Faults {
     double loss = 0.0, repeats = 0.0;
     Millis delay = 50, jitter = 0;
+    // A wire that carries so many bytes a second each way, one datagram after another, and loses what would wait for
+    // it longer than its buffer holds; none for a wire that carries all.
+    int64_t bytesPerSecond = 0;
     // Which datagrams to lose beside the random losses, by what they are: from the sender, and back to it.
     std::function<bool(std::string_view datagram)> drop = nullptr, dropBack = nullptr;
 };
@@ -51,12 +54,24 @@ private:
         std::uniform_real_distribution<double> chance(0.0, 1.0);
         const auto& dropThis = from == 0 ? faults.drop : faults.dropBack;
         if (chance(random) < faults.loss || (dropThis && dropThis(bytes))) return;
+        Millis carried = now;
+        if (faults.bytesPerSecond > 0) {
+            // In microseconds.
+            int64_t& freeAt = wireFreeAt[from];
+            freeAt = std::max(freeAt, now * 1000);
+            if (freeAt - now * 1000 > bufferMicros) return;
+            freeAt += static_cast<int64_t>(bytes.size()) * 1'000'000 / faults.bytesPerSecond;
+            carried = freeAt / 1000;
+        }
         const int copies = chance(random) < faults.repeats ? 2 : 1;
         for (int copy = 0; copy < copies; ++copy) {
             const Millis late = faults.jitter ? std::uniform_int_distribution<Millis>(0, faults.jitter)(random) : 0;
-            inFlight.emplace(now + faults.delay + late, std::pair{1 - from, std::string(bytes)});
+            inFlight.emplace(carried + faults.delay + late, std::pair{1 - from, std::string(bytes)});
         }
     }
+
+    static constexpr int64_t bufferMicros = 200'000;
+    int64_t wireFreeAt[2] = {};
 
     Faults faults;
     std::mt19937 random;
@@ -167,6 +182,54 @@ TEST(ReliableStream, SendsAgainAboutAsMuchAsTheWireLoses) {
         sendings += count;
     }
     EXPECT_LT(sendings - pieces, pieces / 10);
+}
+
+// A wire too thin for what goes over it holds back ever more, however well the peer answers. One that is slow and
+// lossy does not, nor does a burst that the wire carries in time, nor a peer that is silent for four minutes while
+// much is sent to it, which takes over a minute to take that in as it answers again.
+TEST(ReliableStream, APeerThatCannotKeepUpIsToldFromOneThatIsSlowOrSilent) {
+    const struct {
+        const char* wire;
+        Faults faults;
+        bool cut = false;
+        size_t burst = 0;
+        bool fallsBehind = false;
+    } cases[] = {
+        {"thin", {.loss = 0.05, .delay = 100, .bytesPerSecond = 16000}, false, 0, true},
+        {"carrying it, late and lossy", {.loss = 0.1, .delay = 150, .bytesPerSecond = 60000}},
+        {"cut for four minutes", {.delay = 400}, true},
+        // What follows the burst waits some 14 s for it.
+        {"carrying a burst in time", {.delay = 100, .bytesPerSecond = 100000}, false, 900 * 1024},
+    };
+    for (const auto& [name, faults, cut, burst, fallsBehind] : cases) {
+        SCOPED_TRACE(name);
+        constexpr Millis cutAt = 125000, backAt = 365000, sendsUntil = 450000;
+        Wire* running = nullptr;
+        Faults withCut = faults;
+        withCut.drop =
+            withCut.dropBack = [&](std::string_view) { return cut && running->now >= cutAt && running->now < backAt; };
+        Wire wire(withCut);
+        running = &wire;
+        int sent = 0;
+        std::optional<Millis> behindAt;
+        wire.Run(sendsUntil + 30000, [&](Millis now, ReliableStream& sender) {
+            if (behindAt || now >= sendsUntil) return;
+            if (now == 0 && burst > 0) sender.Send(std::string(burst, 'b'));
+            sender.Send(MessageFor(sent++));
+            if (sender.FallenBehind()) behindAt = now;
+        });
+        ASSERT_EQ(behindAt.has_value(), fallsBehind);
+        if (fallsBehind) {
+            // Some 33 KB a second over a wire of 16: more than the bound waits after some 15 s, and from then on.
+            EXPECT_GE(*behindAt, ReliableStream::MostMillisBehind);
+            EXPECT_LE(*behindAt, ReliableStream::MostMillisBehind + 40000);
+            continue;
+        }
+        std::vector<std::string> expected = Messages(sent);
+        if (burst > 0) expected.insert(expected.begin(), std::string(burst, 'b'));
+        EXPECT_TRUE(Texts(wire.delivered[1]) == expected) << wire.delivered[1].size() << " of " << expected.size();
+        EXPECT_FALSE(wire.ends[0].FallenBehind());
+    }
 }
 
 // A place reported each frame beside the ordered messages, which the next one replaces.

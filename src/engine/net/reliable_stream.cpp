@@ -30,6 +30,9 @@ constexpr int mostDoublings = 2;
 // question as after the last, and at least once a second.
 constexpr int unansweredResends = 2;
 constexpr double mostAskMs = 1000.0;
+// A peer that has answered nothing for this long is silent, not behind; over a wire that is full, answers may come
+// seconds apart.
+constexpr ReliableStream::Millis silentMs = 5000;
 
 }  // namespace
 
@@ -42,6 +45,7 @@ void ReliableStream::Send(std::string_view message) {
         writer(static_cast<uint8_t>(Kind::Piece), number, static_cast<uint8_t>(message.empty()));
         writer.Append(bytes);
         outgoing.push_back({writer.Bytes()});
+        bytesWaiting += outgoing.back().datagram.size();
     } while (!message.empty());
 }
 
@@ -170,6 +174,7 @@ void ReliableStream::Acknowledge(Outgoing& piece, Millis now) {
     if (piece.acknowledged || piece.sends == 0) return;
     piece.acknowledged = true;
     bytesOut -= piece.datagram.size();
+    bytesWaiting -= piece.datagram.size();
     answeredAt = now;
     // An answer sooner than any round trip was to an earlier sending: it says nothing of what was sent since.
     if (piece.sends == 1 || (leastRoundTrip && static_cast<double>(now - piece.sentAt) >= *leastRoundTrip)) {
@@ -197,6 +202,14 @@ void ReliableStream::Flush(Millis now, const Sender& send) {
     // A peer that answers nothing is asked with the oldest piece alone, and the newest latest messages go with the
     // question; new pieces still go as the window lets them.
     const bool unanswered = Unanswered(now);
+    if (Silence(now) < silentMs && flushedAt) answeredFor += now - *flushedAt;
+    flushedAt = now;
+    if (leastWaiting.empty() || answeredFor - leastWaiting.back().first >= 1000) {
+        leastWaiting.emplace_back(answeredFor, bytesWaiting);
+    } else {
+        leastWaiting.back().second = std::min(leastWaiting.back().second, bytesWaiting);
+    }
+    while (answeredFor - leastWaiting.front().first > MostMillisBehind) leastWaiting.pop_front();
     if (!unanswered) questions = 0;
     const bool asked = unanswered && Ask(now, send);
     size_t index = 0;
@@ -221,7 +234,7 @@ void ReliableStream::Flush(Millis now, const Sender& send) {
     if (std::exchange(acknowledgementOwed, false)) send(Acknowledgement());
 }
 
-bool ReliableStream::Unanswered(Millis now) const {
+ReliableStream::Millis ReliableStream::Silence(Millis now) const {
     // Since the oldest of what is out went: a piece, or a latest message or the first of those that replaced it.
     std::optional<Millis> waiting;
     if (!outgoing.empty() && outgoing.front().sends > 0) waiting = outgoing.front().firstSentAt;
@@ -229,8 +242,10 @@ bool ReliableStream::Unanswered(Millis now) const {
         const std::optional<Millis> since = message.WaitingSince();
         if (since && (!waiting || *since < *waiting)) waiting = since;
     }
-    return waiting && now - std::max(answeredAt, *waiting) >= unansweredResends * ResendTime(1);
+    return waiting ? now - std::max(answeredAt, *waiting) : 0;
 }
+
+bool ReliableStream::Unanswered(Millis now) const { return Silence(now) >= unansweredResends * ResendTime(1); }
 
 // The question is the oldest piece where one is out, and else the latest messages alone, which go with it.
 bool ReliableStream::Ask(Millis now, const Sender& send) {
@@ -290,6 +305,12 @@ std::string ReliableStream::Acknowledgement() {
 
 ReliableStream::Millis ReliableStream::OldestWait(Millis now) const {
     return !outgoing.empty() && outgoing.front().sends > 0 ? now - outgoing.front().firstSentAt : 0;
+}
+
+bool ReliableStream::FallenBehind() const {
+    if (leastWaiting.empty() || answeredFor - leastWaiting.front().first < MostMillisBehind - 1000) return false;
+    return std::all_of(leastWaiting.begin(), leastWaiting.end(),
+                       [](const auto& second) { return second.second > MostBytesBehind; });
 }
 
 std::vector<std::string> ReliableStream::Unacknowledged() const {

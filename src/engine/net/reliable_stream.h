@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class NetReader;
@@ -51,6 +52,13 @@ public:
 
     // How long the oldest piece that is out has waited for its acknowledgement; 0 when none waits.
     Millis OldestWait(Millis now) const;
+    // Whether the peer can no longer keep up with what is sent: more than MostBytesBehind has waited for it all through
+    // the last MostMillisBehind of the time in which it answered, never taken in. A peer that keeps up takes in a
+    // burst, or what waited for it while it was silent, within that while. What waits for a peer that answers nothing
+    // is the time-out's to judge, however long it grows meanwhile.
+    bool FallenBehind() const;
+    static constexpr size_t MostBytesBehind = 256 * 1024;
+    static constexpr Millis MostMillisBehind = 120000;
     // Every piece not acknowledged yet, sent or not, as datagrams.
     std::vector<std::string> Unacknowledged() const;
     // The smoothed round trip; none until a piece sent once has been acknowledged.
@@ -98,6 +106,8 @@ private:
     void Transmit(Outgoing& piece, Millis now, const Sender& send);
     bool IsLost(const Outgoing& piece) const;
     Millis ResendTime(int sends) const;
+    // How long the peer has answered nothing of what is out; 0 when nothing is.
+    Millis Silence(Millis now) const;
     // Whether the peer has answered nothing for so long that only the oldest piece is sent, as a question.
     bool Unanswered(Millis now) const;
     // Sends the oldest piece again where a question is due; true if it was.
@@ -122,6 +132,14 @@ private:
     // When an acknowledgement last answered something new, and the questions asked of a peer that answers nothing.
     Millis answeredAt = 0, askedAt = 0;
     int questions = 0;
+    // The time in which the peer has answered, summed over the flushes since the first: all but where it had answered
+    // nothing for some seconds.
+    Millis answeredFor = 0;
+    std::optional<Millis> flushedAt;
+    // The bytes of the pieces not acknowledged, and the least of them in each second of answeredFor over the last
+    // MostMillisBehind of it, from the second's start.
+    size_t bytesWaiting = 0;
+    std::deque<std::pair<Millis, size_t>> leastWaiting;
     // The newest latest message of each key that is not acknowledged yet, numbered in one count for all keys.
     std::map<uint64_t, Latest> latest;
     uint32_t latestSent = 0;

@@ -286,6 +286,7 @@ std::optional<Transport::Notice> Transport::Poll() {
     }
     if (link->stream && link->stream->OldestWait(Link::Now()) > static_cast<ReliableStream::Millis>(link->timeoutMs))
         return Lose(0);
+    if (link->stream && link->stream->FallenBehind()) return LetGoOfPeerBehind();
     return link->LetGoOfSilentCandidate();
 }
 
@@ -293,6 +294,22 @@ Transport::Notice Transport::Lose(uint32_t reason) {
     enet_peer_reset(std::exchange(link->peer, nullptr));
     link->End();
     return Notice{Notice::Kind::Disconnected, {}, reason, link->peerNumber};
+}
+
+// What waits for it would only grow, and with it how late the peer hears everything: what it was owed is dropped, and
+// it is told that the link ends, as after a time-out.
+Transport::Notice Transport::LetGoOfPeerBehind() {
+    Log::Warning(
+        "The peer could not keep up: more than {} KB waited for it all through {} s in which it answered; "
+        "the link ends",
+        ReliableStream::MostBytesBehind / 1024, ReliableStream::MostMillisBehind / 1000);
+    ENetPeer* leaving = std::exchange(link->peer, nullptr);
+    link->End();
+    // Its wire is still full of what went before the word, which is given for as long as the peer would be waited for.
+    enet_peer_timeout(leaving, 0, link->timeoutMs, link->timeoutMs);
+    enet_peer_disconnect(leaving, 0);
+    enet_host_flush(link->host);
+    return Notice{Notice::Kind::Disconnected, {}, 0, link->peerNumber};
 }
 
 void Transport::Send(std::string_view bytes) {

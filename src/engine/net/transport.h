@@ -18,7 +18,7 @@ public:
     struct Notice {
         enum class Kind { Connected, Received, Disconnected } kind;
         std::string bytes;
-        // What the other side gave to Disconnect; 0 after a time-out.
+        // What the other side gave to Disconnect; 0 where the link was lost: a time-out, or a peer that fell behind.
         uint32_t reason = 0;
         // On a listener, the candidate's number, or that of the admitted peer. The peer of a connection is 1.
         uint32_t from = 1;
@@ -58,6 +58,8 @@ private:
     explicit Transport(std::unique_ptr<Link> link);
     // Ends the link to the peer here and now.
     Notice Lose(uint32_t reason);
+    // Ends the link to a peer that can no longer keep up with what is sent to it, and tells it so.
+    Notice LetGoOfPeerBehind();
 
     std::unique_ptr<Link> link;
 };
