@@ -189,6 +189,33 @@ std::vector<Drawn> ShownButtons(const std::vector<Ref<Button>>& buttons) {
     return boxes;
 }
 
+// Whether `inner` lies within `outer`, give or take a pixel of rounding each way.
+bool Within(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x - 1 && inner.y >= outer.y - 1 && inner.Max().x <= outer.Max().x + 1 &&
+           inner.Max().y <= outer.Max().y + 1;
+}
+
+// The pictures that show on a canvas without seeing through, each where it is drawn: a window's ground, a button's
+// box. What one of them drawn over words covers whole, no player reads.
+std::vector<Drawn> ShownCovers(const std::vector<Ref<Image>>& images) {
+    std::vector<Drawn> covers;
+    for (const Ref<Image>& image : images) {
+        if (!image->sprite || !image->IsActiveAndEnabled() || image->color.a < 0.99f) continue;
+        if (ClearOfHud::ShownArea(&image->Object()))
+            covers.push_back({&image->Object(), LayoutAreas().WorldAreaOf(image->Object())});
+    }
+    return covers;
+}
+
+// Whether a picture drawn over a label's words covers them whole, as a panel stands over the screen that opened it.
+bool CoveredWhole(const Text& text, const std::vector<Drawn>& covers) {
+    const auto words = ShownWords(text);
+    return words && std::ranges::any_of(covers, [&](const Drawn& cover) {
+               return !text.Object().IsUnder(*cover.object) && DrawnOver(*cover.object, text.Object()) &&
+                      Within(*words, cover.area);
+           });
+}
+
 // A label's words that a button drawn over them hides in part, as a roll of credits that climbs under Skip; its own
 // words, and words drawn over a button, are no fault.
 bool UnderAButton(const Text& text, const std::vector<Drawn>& buttons) {
@@ -213,15 +240,16 @@ bool CutByTheScreen(const Text& text) {
 void FindFaults(Data& found, std::set<std::pair<std::string, std::string>>& known) {
     // Each label with the glyphs and buttons of its own canvas: one drawn over another hides what lies under it there.
     struct Beside {
-        std::vector<Drawn> glyphs, buttons;
+        std::vector<Drawn> glyphs, buttons, covers;
     };
     std::vector<std::pair<Ref<Text>, const Beside*>> texts;
     std::vector<Beside> besides;
     besides.reserve(Canvas::All().size());
     for (Canvas* canvas : Canvas::All()) {
         if (!canvas->IsRoot() || !canvas->IsOnScreen()) continue;
-        besides.push_back({ShownGlyphs(canvas->Object().GetAllInChildren<Image>()),
-                           ShownButtons(canvas->Object().GetAllInChildren<Button>())});
+        const auto images = canvas->Object().GetAllInChildren<Image>();
+        besides.push_back(
+            {ShownGlyphs(images), ShownButtons(canvas->Object().GetAllInChildren<Button>()), ShownCovers(images)});
         for (const Ref<Text>& text : canvas->Object().GetAllInChildren<Text>())
             texts.emplace_back(text, &besides.back());
     }
@@ -242,7 +270,7 @@ void FindFaults(Data& found, std::set<std::pair<std::string, std::string>>& know
             fault = "overflow";
         else if (UnderAGlyph(*text, beside->glyphs))
             fault = "glyph";
-        else if (UnderAButton(*text, beside->buttons))
+        else if (UnderAButton(*text, beside->buttons) && !CoveredWhole(*text, beside->covers))
             fault = "button";
         else if (CutByTheScreen(*text))
             fault = "cut";
