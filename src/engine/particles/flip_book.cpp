@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -41,6 +44,18 @@ bool PlacedAsTheyAre(const ParticleSystem& s) {
            !s.onDeath;
 }
 
+// Whether what placing makes of a system's particles follows from their frame, place, size and mirroring alone, lit or
+// not: upright, as any picture is placed. Its shades are painted on the page as drawing shades them, and the lit light
+// the page as they would have lit each of them.
+bool PlacedUpright(const ParticleSystem& s) {
+    const Material& material = s.GetMaterial();
+    const bool plain = !material.additive && !material.masked && material.flashAmount == 0.0f;
+    return !s.sprite.rows.empty() && s.grow.IsConstant() && s.grow.At(0.0f) == 1.0f && plain && !s.align &&
+           s.stretch == 0.0f && !s.sizeInUnits && !s.rowBySize && s.rotation.IsConstant() && s.rotation.max == 0.0f &&
+           s.spin.IsConstant() && s.spin.max == 0.0f && s.hop.IsConstant() && s.hop.max == 0.0f &&
+           s.space == SimulationSpace::World && !s.onDeath;
+}
+
 // Whether a system's bursts can be drawn ahead: of one white shade that never fades, and holding no particle.
 bool DrawnAsTheyAre(const ParticleSystem& s) {
     const bool white = s.tint.IsConstant() && s.tint.At(0.0f) == Color::White && s.color.IsConstant() &&
@@ -62,12 +77,13 @@ bool NoPaletteColours(const ParticleSystem& s) {
 int madeBooks = 0;
 
 // One particle as a frame shows it: its sprite, the pixel of its quad's first corner from where the burst began (its
-// right edge where it is mirrored), whether it is mirrored, and its shade, as drawing works it out.
+// right edge where it is mirrored), whether it is mirrored, its shade, as drawing works it out, and its size.
 struct Shown {
     const Sprite* sprite;
     int x, y;
     bool mirrored;
     Color shade;
+    float scale;
 };
 
 }  // namespace
@@ -89,15 +105,21 @@ struct FlipBook::Page {
     std::vector<Laid> laid;
     // The shade of each laid, where they are not all white, as a warm-up's are.
     std::vector<Color> shades;
+    // The size of each laid, where they are not all of their sprites' own, as a burst of dust's are.
+    std::vector<float> scales;
     // Where each row's laid end: the page is painted a row at a time.
     std::vector<size_t> rowEnds;
 
-    void Lay(const Sprite* sprite, Vec2 pivot, bool mirrored, Color shade) {
+    void Lay(const Sprite* sprite, Vec2 pivot, bool mirrored, Color shade, float scale) {
         auto found = std::ranges::find(sprites, sprite);
         if (found == sprites.end()) found = sprites.insert(found, sprite);
         if (!shades.empty() || shade != Color::White) {
             shades.resize(laid.size(), Color::White);
             shades.push_back(shade);
+        }
+        if (!scales.empty() || scale != 1.0f) {
+            scales.resize(laid.size(), 1.0f);
+            scales.push_back(scale);
         }
         laid.push_back({pivot, static_cast<uint16_t>(found - sprites.begin()), mirrored});
     }
@@ -108,8 +130,9 @@ struct FlipBook::Page {
         const auto r = static_cast<size_t>(row);
         for (size_t i = r == 0 ? 0 : page.rowEnds[r - 1]; i < page.rowEnds[r]; ++i) {
             const Laid& each = page.laid[i];
-            const float across = each.mirrored ? -pixelsPerUnit : pixelsPerUnit;
-            list.AddSprite(*page.sprites[each.sprite], {each.pivot, {across, 0.0f}, {0.0f, pixelsPerUnit}},
+            const float size = page.scales.empty() ? pixelsPerUnit : pixelsPerUnit * page.scales[i];
+            const float across = each.mirrored ? -size : size;
+            list.AddSprite(*page.sprites[each.sprite], {each.pivot, {across, 0.0f}, {0.0f, size}},
                            page.shades.empty() ? Color::White : page.shades[i], unlit);
         }
     }
@@ -159,18 +182,24 @@ std::vector<FlipBook::Frame> FlipBook::Record(std::span<ParticleSystem* const> s
                 Color shade = values.color[i] * system.tint.At(places.progress[i]);
                 shade.a = std::min(shade.a * fades[i], 1.0f);
                 if (!sprite || !(places.scale[i] > 0.0f) || !(shade.a > 0.0f)) continue;
-                if (unscaled && places.scale[i] != 1.0f) return {};
+                const float scale = places.scale[i];
+                if (unscaled && scale != 1.0f) return {};
                 const Rect& area = sprite->Bounds();
                 const Vec2 at = (places.position[i] - origins[b]) * pixelsPerUnit;
                 const bool flip = values.mirrored[i] != 0;
-                const int x = Math::FloorToInt(at.x + (flip ? -area.x : area.x) * pixelsPerUnit + 0.5f);
-                const int y = Math::FloorToInt(at.y + area.y * pixelsPerUnit + 0.5f);
-                const int width = Math::ToInt(sprite->PixelSize().x), height = Math::ToInt(sprite->PixelSize().y);
+                // A sprite of its own size, as most are, is laid on whole pixels as it stands; one scaled covers the
+                // pixels that its scaled quad reaches into.
+                const float units = scale == 1.0f ? pixelsPerUnit : pixelsPerUnit * scale;
+                const int x = Math::FloorToInt(at.x + (flip ? -area.x : area.x) * units + 0.5f);
+                const int y = Math::FloorToInt(at.y + area.y * units + 0.5f);
+                const Vec2 pixels = sprite->PixelSize();
+                const int width = scale == 1.0f ? Math::ToInt(pixels.x) : Math::ToInt(std::ceil(pixels.x * scale));
+                const int height = scale == 1.0f ? Math::ToInt(pixels.y) : Math::ToInt(std::ceil(pixels.y * scale));
                 const int left = flip ? x - width : x;
                 if (frame.shown.empty()) frame.left = left, frame.bottom = y, frame.right = left, frame.top = y;
                 frame.left = std::min(frame.left, left), frame.bottom = std::min(frame.bottom, y);
                 frame.right = std::max(frame.right, left + width), frame.top = std::max(frame.top, y + height);
-                frame.shown.push_back({sprite, x, y, flip, shade});
+                frame.shown.push_back({sprite, x, y, flip, shade, scale});
             }
         }
         bool any = false;
@@ -234,8 +263,9 @@ bool FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
             for (const Shown& each : frame.shown) {
                 const Rect& area = each.sprite->Bounds();
                 const Vec2 corner{static_cast<float>(each.x), static_cast<float>(each.y)};
-                const Vec2 pivot = corner - Vec2(each.mirrored ? -area.x : area.x, area.y) * pixelsPerUnit;
-                page->Lay(each.sprite, began + pivot, each.mirrored, each.shade);
+                const float units = each.scale == 1.0f ? pixelsPerUnit : pixelsPerUnit * each.scale;
+                const Vec2 pivot = corner - Vec2(each.mirrored ? -area.x : area.x, area.y) * units;
+                page->Lay(each.sprite, began + pivot, each.mirrored, each.shade, each.scale);
             }
             // Hung on where the burst began: from the region's top left, it lies left of it and below its top.
             const Rect region{static_cast<float>(spotX), static_cast<float>(spotY), static_cast<float>(frameWidth),
@@ -254,6 +284,7 @@ bool FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
     sheet = ParticleSheet(sheetRows);
     page->laid.shrink_to_fit();
     page->shades.shrink_to_fit();
+    page->scales.shrink_to_fit();
     pageQuads.push_back(std::move(page));
     return true;
 }
@@ -339,5 +370,42 @@ std::unique_ptr<FlipBook> FlipBook::MakeOf(ParticleSystem& system, std::span<con
     // All on one page, so that a crowd's many draw without a change of picture between them.
     book->ReserveFrames(rows);
     if (!book->AddPage(rows, name, false)) return nullptr;
+    return book;
+}
+
+std::unique_ptr<FlipBook> FlipBook::MakeOfBurst(ParticleSystem& system, int count, int rows, uint64_t seed,
+                                                size_t mostPixels) {
+    if (count <= 0 || rows <= 0 || !PlacedUpright(system) || !NoPaletteColours(system) || system.ParticleCount() != 0 ||
+        system.IsEmitting())
+        return nullptr;
+    // Born into its own list and stepped there, round where it stands, from numbers of the seed's own; its own are
+    // left as they were.
+    const Rng own = system.rng;
+    const bool pooled = std::exchange(system.pooled, false);
+    std::vector<uint8_t> living;
+    ParticleSystem* const systems[] = {&system};
+    std::vector<std::vector<Frame>> made;
+    for (int r = 0; r < rows; ++r) {
+        system.rng = Rng(seed * 0x9e3779b97f4a7c15u + static_cast<uint64_t>(r) + 1);
+        const Vec2 origins[] = {system.Position()};
+        system.EmitTogether(count, {});
+        made.push_back(Record(systems, origins, false, [&] {
+            if (living.size() < system.particles.Size() + 3) living.resize(system.particles.Size() + 3);
+            if (system.Move(0, Time::FrameLength, living.data())) system.BuryTheDead(living);
+        }));
+        system.particles.Clear();
+    }
+    system.pooled = pooled;
+    system.rng = own;
+    size_t pixels = 0;
+    for (const std::vector<Frame>& frames : made) {
+        if (frames.empty()) return nullptr;
+        for (const Frame& frame : frames)
+            pixels += static_cast<size_t>(frame.right - frame.left) * static_cast<size_t>(frame.top - frame.bottom);
+    }
+    if (pixels > mostPixels) return nullptr;
+    std::unique_ptr<FlipBook> book(new FlipBook);
+    book->ReserveFrames(made);
+    if (!book->AddPage(made, madeBooks++, false)) return nullptr;
     return book;
 }

@@ -12,6 +12,7 @@
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
 #include "engine/particles/emitter_shape.h"
+#include "engine/particles/flip_book.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
 #include "engine/scene/clock.h"
@@ -52,8 +53,32 @@ void ParticleSystem::Begin() {
 }
 
 void ParticleSystem::Emit(int count, const EmitParams& params) {
-    EmitTogether(count, params);
+    if (burstFrames && count > 0) {
+        // A burst drawn ahead: one particle plays a row, chosen from its own numbers.
+        row = rng.Range(0, static_cast<int>(sprite.rows.size()));
+        EmitTogether(1, {.position = params.position, .lifetime = burstFrames->Lifetime(static_cast<size_t>(row))});
+    } else {
+        EmitTogether(count, params);
+    }
     EmitFollowers(count, params.position);
+}
+
+void ParticleSystem::PlayBurstsAs(const FlipBook& book) {
+    burstFrames = &book;
+    sprite = book.Sheet();
+    fps = 0.0f;
+    randomFrame = randomFlip = rowBySize = sizeInUnits = false;
+    // What the frames show, shaded, sized and moved as each particle of the burst was; the one that plays them stands
+    // where the burst began and moves only as its emitter's orbit takes it.
+    color = tint = Color::White;
+    fade = grow = 1.0f;
+    size = 1.0f;
+    speed = rotation = spin = hop = 0.0f;
+    shape.kind = EmitterShape::Kind::Circle;
+    shape.radius = 0.0f;
+    shape.offset = {};
+    gravity = wander = 0.0f;
+    velocityX = velocityY = 0.0f;
 }
 
 void ParticleSystem::EmitFollowers(int count, std::optional<Vec3> position) {

@@ -23,6 +23,7 @@
 
 class DrawList;
 class Fields;
+class FlipBook;
 class ParticleSystem;
 class Sprite;
 
@@ -373,6 +374,11 @@ public:
 
     // Now, at the current pose, whether it plays or not.
     void Emit(int count, const EmitParams& params = {});
+    // From now on shows the rows of a book of its own bursts drawn ahead (FlipBook::MakeOfBurst), made from it as it
+    // stands, and each Emit gives birth to one particle that plays a row of its choosing where the burst would have
+    // begun, and moves as one of no speed: unscaled, white, of no drift. For an emitter whose bursts are all of the
+    // book's count, at its scale when the book was made.
+    void PlayBurstsAs(const FlipBook& book);
     // Starts emitting by `rate` and `bursts`, from time 0, unless it is already.
     void Play(Children children = Children::Include);
     // Living particles finish their lives. It also clears `autoPlay`.
@@ -691,6 +697,8 @@ private:
     bool leftInPool = false;
     int burst = 0;  // Only on its way from a template into `bursts`.
     bool playWhenEnabled = false;
+    // The book of its bursts drawn ahead that it plays, where it does.
+    const FlipBook* burstFrames = nullptr;
     // Where it lies among those resting until a birth.
     uint32_t awaitingSlot = 0;
 };

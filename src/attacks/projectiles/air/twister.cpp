@@ -1,5 +1,11 @@
 #include "attacks/projectiles/air/twister.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "attacks/attack_tools.h"
 #include "attacks/projectiles/projectile.h"
 #include "core/combat/attack.h"
@@ -11,11 +17,14 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
+#include "engine/particles/flip_book.h"
 #include "engine/particles/particle_system.h"
+#include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "fx/particles/particle_effect.h"
@@ -33,7 +42,40 @@ namespace {
 constexpr float empoweredRadius = 2.25f;
 constexpr float latchSlowTime = 0.25f;
 
+// A puff of dust as a twister sets off and as it slows, drawn ahead for its size: each is one particle of frames that
+// circles the twister as the puff's own particles would have, three rows of each size, within a million pixels.
+constexpr int puffCount = 15, puffRows = 3;
+constexpr size_t puffPixels = 1'000'000;
+
+struct PuffKind {
+    FloatRange size;
+    std::unique_ptr<FlipBook> book;  // Null where the puff cannot be drawn ahead.
+};
+std::vector<PuffKind>& PuffKinds() {
+    static auto& kinds = *new std::vector<PuffKind>;
+    return kinds;
+}
+// As the engine starts again, so that the next game draws its own.
+void ForgetPuffKinds() { PuffKinds().clear(); }
+
+// The frames of a puff as `puffs` throws it, drawn at the first puff of its size; null where they cannot be drawn.
+const FlipBook* PuffFramesOf(ParticleSystem& puffs) {
+    const Vec3 scale = puffs.Object().WorldScale();
+    if (scale.x != 1.0f || scale.y != 1.0f) return nullptr;
+    std::vector<PuffKind>& kinds = PuffKinds();
+    for (const PuffKind& kind : kinds) {
+        if (kind.size == puffs.size) return kind.book.get();
+    }
+    const uint64_t seed = 0x7157e2u + kinds.size();
+    PuffKind& kind =
+        kinds.emplace_back(PuffKind{puffs.size, FlipBook::MakeOfBurst(puffs, puffCount, puffRows, seed, puffPixels)});
+    if (kind.book) kind.book->ExpectDrawing();
+    return kind.book.get();
+}
+
 }  // namespace
+
+ENGINE_HOOK(Phase::Reset, 0, ForgetPuffKinds);
 
 // -- Twister
 
@@ -63,7 +105,7 @@ void Twister::Start() {
         finalMoveSpeed = moveSpeed * finalSpeedMultiplier;
         moveStopwatch.SetIsRunning(true);
     }
-    if (startPartSys) startPartSys->Emit(15);
+    Puff();
     Projectile::Start();
     Sounds::PlayAt("WindArrowEnd", Position());
     SetAudioStatus(true);
@@ -89,8 +131,17 @@ void Twister::FixedUpdate() {
     moveSpeed = baseMoveSpeed + Math::Clamp01(t) * (finalMoveSpeed - baseMoveSpeed);
     if (t >= 1) {
         moveSlowed = true;
-        if (startPartSys) startPartSys->Emit(15);
+        Puff();
     }
+}
+
+void Twister::Puff() {
+    ParticleSystem* const puffs = startPartSys.Get();
+    if (!puffs) return;
+    if (!std::exchange(puffsReady, true)) {
+        if (const FlipBook* frames = PuffFramesOf(*puffs)) puffs->PlayBurstsAs(*frames);
+    }
+    puffs->Emit(puffCount);
 }
 
 void Twister::OnTargetHit(Entity* entity) {

@@ -40,12 +40,15 @@ public:
 
 private:
     void OnTargetHit(Entity* entity);
+    // A puff of dust from under it, drawn ahead where it can be.
+    void Puff();
     void SetAudioStatus(bool on);
     void SetHitColliderEnabled(bool enabled) const;
 
     Stopwatch atkStopwatch{0.125f}, moveStopwatch{0.5f}, resetStopwatch{0.5f};
     float baseMoveSpeed = 0, finalMoveSpeed = 0;
     bool atkFlipped = false, moveSlowed = false, resetQueued = false, audioOn = false;
+    bool puffsReady = false;  // Whether its puffs play as frames drawn ahead, where they can, from its first.
     SoundLoop twistAudio{"TornadoLoop"};
 };
 
