@@ -88,6 +88,10 @@ void Twister::Bind(Fields& f) {
 void Twister::Awake() {
     Projectile::Awake();
     SetHitColliderEnabled(false);
+    // A crowd's twisters each throw a curl every few frames and a whirl every few more, at rates that nothing changes:
+    // their streams rest between their births.
+    for (const Ref<ParticleSystem>& stream : {frontPartSys, backPartSys})
+        if (stream) stream->restsBetweenBirths = true;
 }
 
 void Twister::Start() {
