@@ -120,6 +120,8 @@ void Twister::Start() {
 }
 
 void Twister::FixedUpdate() {
+    // A crowd's twisters lie cold: the line of its loop is asked for with its first.
+    __builtin_prefetch(&twistAudio);
     if (resetQueued) return;
     // The pulse first, so that the projectile's step, before the physics step, tells the hit box again what it seeks
     // if its side has changed: it keeps what it was told across its pulses, and is so paired only with what it strikes.
@@ -127,7 +129,9 @@ void Twister::FixedUpdate() {
         atkFlipped = !atkFlipped;
         if (atkFlipped) atkStopwatch.SetIsRunning(true);
     }
-    if (attackBox && attackBox->collider) attackBox->collider->Pulse(!atkFlipped);
+    Collider* collider = hitBox.Get();
+    if (!collider && attackBox) hitBox = collider = attackBox->collider.Get();
+    if (collider && collider->Enabled() == atkFlipped) collider->Pulse(!atkFlipped);
     Projectile::FixedUpdate();
     SetAudioStatus(true);
     if (moveSlowed) return;

@@ -45,11 +45,14 @@ private:
     void SetAudioStatus(bool on);
     void SetHitColliderEnabled(bool enabled) const;
 
-    Stopwatch atkStopwatch{0.125f}, moveStopwatch{0.5f}, resetStopwatch{0.5f};
-    float baseMoveSpeed = 0, finalMoveSpeed = 0;
+    // What each step reads lies together: the pulse's, the slowing's and the loop's.
+    Ref<Collider> hitBox;  // The hit box's collider, once its first pulse has found it.
     bool atkFlipped = false, moveSlowed = false, resetQueued = false, audioOn = false;
-    bool puffsReady = false;  // Whether its puffs play as frames drawn ahead, where they can, from its first.
+    Stopwatch atkStopwatch{0.125f}, moveStopwatch{0.5f};
+    float baseMoveSpeed = 0, finalMoveSpeed = 0;
     SoundLoop twistAudio{"TornadoLoop"};
+    Stopwatch resetStopwatch{0.5f};
+    bool puffsReady = false;  // Whether its puffs play as frames drawn ahead, where they can, from its first.
 };
 
 // An arrow of wind that drifts slowly, harmless, until it is sped up; then it flies fast and strikes.
