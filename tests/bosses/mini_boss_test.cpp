@@ -20,6 +20,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/input/input_feed.h"
+#include "engine/input/key_code.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/screen.h"
@@ -41,6 +43,8 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
+#include "ui/hud/play_interface.h"
 #include "ui/hud/player_status_bar.h"
 #include "ui/menus/notices.h"
 
@@ -263,6 +267,25 @@ TEST_F(MiniBosses, ABarLetsTheFoeUnderItShowThrough) {
         EXPECT_EQ(knight->healthBar->Shown(), 1) << "it did not come back";
     }
     EXPECT_EQ(mage->healthBar->Shown(), 1) << "nothing stood under the second row";
+}
+
+// The equipment menu's outfit box and info window lie where the bars and the corner map stand: both keep out of
+// sight while it is open and come back as it closes.
+TEST_F(MiniBosses, ABarAndTheCornerMapWaitBehindTheEquipmentMenu) {
+    const Ref<MiniBoss> knight = SpawnElite("SuperKnight", 0);
+    RunSeconds(1.5f);
+    ASSERT_EQ(knight->healthBar->Shown(), 1);
+    InputFeed::TapKey(KeyCode::Tab);
+    RunFrames(2);
+    ASSERT_TRUE(GameUI::P1Hud->equipMenuActive);
+    EXPECT_EQ(knight->healthBar->Shown(), 0);
+    EXPECT_TRUE(PlayInterface::CoversCornerMap());
+    InputFeed::TapKey(KeyCode::Tab);
+    RunFrames(2);
+    ASSERT_FALSE(GameUI::P1Hud->equipMenuActive);
+    EXPECT_FALSE(PlayInterface::CoversCornerMap());
+    RunSeconds(EnemyHealthBar::backSeconds + 0.1f);
+    EXPECT_EQ(knight->healthBar->Shown(), 1);
 }
 
 // A timed notice hangs from the top below the bars, however many rows of them stand there.

@@ -22,7 +22,9 @@
 #include "game/text/text_manager.h"
 #include "level/minimap/minimap_fullscreen.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/game_ui.h"
 #include "ui/hud/hurt_bar.h"
+#include "ui/hud/lower_hud.h"
 #include "ui/hud/player_status_bar.h"
 
 const ::Template* EnemyHealthBar::Template() { return ::Template::Find("UI/EnemyHealthBar"); }
@@ -139,7 +141,10 @@ bool EnemyHealthBar::FoeUnder() const {
 }
 
 void EnemyHealthBar::LetFoesShowThrough() {
-    if (const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance(); map && map->IsActive()) {
+    // The whole floor's map and the equipment menus lie over the top of the screen where the bars stand.
+    const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance();
+    const Ref<LowerHUD> gear = GameUI::P1Hud;
+    if ((map && map->IsActive()) || (gear && (gear->equipMenuActive || gear->TouchMesOpen()))) {
         group->alpha = 0;
         return;
     }

@@ -17,8 +17,8 @@ class Template;
 // at the top middle, a boss's first and the others in the order that they came, as many as leave room for the fight.
 // A bar lets a foe that has one show through where it stands under it, as an elite that walks up to the top of the
 // screen, and so does it for a player of this device whom the camera has not yet taken out from under it, as one who
-// dashes up at an exit's guard; it stays out of sight behind the whole floor's map, and goes once its foe has fallen
-// and it has drained.
+// dashes up at an exit's guard; it stays out of sight behind the whole floor's map and the equipment menus, and goes
+// once its foe has fallen and it has drained.
 class EnemyHealthBar : public Component, public LiveList<EnemyHealthBar> {
 public:
     static const ::Template* Template();

@@ -156,9 +156,12 @@ void LowerHUD::SetEquipMenuStatus(bool status) {
         outfitMenu->LoadMenu(player);
         infoWindow->SetActive(true);
         equipMenuActive = true;
+        // Its info window reaches over the corner map too, which would show in a sliver above it.
+        PlayInterface::Cover(*equipMenu, PlayInterface::cornerMapOnly);
         return;
     }
     if (equipMenuActive) Menus::ShowCornerButtons(true);
+    PlayInterface::Uncover(*equipMenu);
     if (equipMenu->referencesFound) equipMenu->ExitMenu(equipMenuActive);
     equipMenu->Object().SetActive(false);
     inventoryMenu->ExitMenu();
