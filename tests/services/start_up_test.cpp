@@ -1,3 +1,4 @@
+#include <optional>
 #include <utility>
 
 #include "core/combat/health.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/text_block.h"
+#include "engine/ui/ui_fixture.h"
 #include "engine/ui/widgets/toggle.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/flow/scene_names.h"
@@ -365,6 +367,21 @@ TEST(HyperlinkText, ShowsItsLinksAndFindsThemAcrossLines) {
         EXPECT_EQ(text->LinkAt(glyphs[inside].Box().Center()), "Href_Terms_accept the terms of it all");
     }
     for (const TextGlyph& outside : {glyphs.front(), glyphs.back()}) EXPECT_FALSE(text->LinkAt(outside.Box().Center()));
+}
+
+// The underline runs below the letters that reach under the line, where it would otherwise cut a g into a q.
+TEST(HyperlinkText, UnderlinesBelowTheLettersThatReachDown) {
+    const Ref<HyperlinkText> text = MakeObjectWith<HyperlinkText>();
+    text->GetLayout().SetSize({200, 20});
+    text->SetFontSize(20);
+    text->SetText("<a=Href#Terms&User agreement, privacy policy#color|red/>");
+    DrawList list;
+    list.BeginSection({-200, -200, 400, 400}, 3);
+    text->Draw(list, {}, Layout::AreaOf(text->Object()), Color::White);
+    list.EndSection();
+    const std::optional<float> overlap = UnderlineOverlap(list);
+    ASSERT_TRUE(overlap) << "no underline";
+    EXPECT_LE(*overlap, 0);
 }
 
 // The link's lines are underlined in its colour, within its text, in strokes that join at a ratio of one and leave

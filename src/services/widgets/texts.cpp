@@ -74,7 +74,11 @@ void HyperlinkText::FindBoxes() {
             const size_t at = std::exchange(corner, corner + 4);
             if (at < link.startIndex) continue;
             if (at >= link.endIndex) break;
-            const Rect cell = glyph.Box();
+            // Down to the foot of the letters that reach below the line, as g, p and y, so that the underline runs
+            // under them rather than through them.
+            constexpr float descender = 0.26f;  // in ems below the baseline
+            const Rect letters = glyph.Box();
+            const Rect cell = Rect::FromCorners({letters.x, glyph.pen.y - descender * glyph.em}, letters.Max());
             if (box && glyph.line != line) link.boxes.push_back(*std::exchange(box, std::nullopt));
             line = glyph.line;
             box = box ? box->Joined(cell) : cell;

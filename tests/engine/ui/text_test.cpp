@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/assets/assets.h"
@@ -9,6 +10,8 @@
 #include "engine/base/vector.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -77,6 +80,19 @@ TEST(TextBlock, BestFitShrinksRatherThanSplitAWord) {
     EXPECT_EQ(block.LineCount(), 1);
     EXPECT_LE(block.Size().x, 50);
     EXPECT_GT(block.Size().x, 45);
+}
+
+// An underline runs below the letters that reach under the line, where it would otherwise cut g into q.
+TEST(TextBlock, AnUnderlineRunsBelowTheLettersThatReachDown) {
+    TextBlock block;
+    block.Set("<u>agreement policy</u>", {.em = 20, .box = {0, 0, 400, 40}});
+    DrawList list;
+    list.BeginSection({-200, -200, 800, 400}, 1);
+    block.Draw(list, {}, Material::Unlit(), {.color = Color::White, .tint = Color::White});
+    list.EndSection();
+    const std::optional<float> overlap = UnderlineOverlap(list);
+    ASSERT_TRUE(overlap) << "no underline";
+    EXPECT_LE(*overlap, 0);
 }
 
 TEST(Fonts, EveryFontHasEveryLanguage) {

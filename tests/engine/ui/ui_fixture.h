@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "engine/base/data.h"
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
 #include "engine/input/input_feed.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene_object.h"
@@ -51,6 +57,27 @@ protected:
 
     Ref<SceneObject> screen = Instantiate("UI/Kit/Screen");
 };
+
+// How far above the lowest foot of the letters that a draw list holds its underlines (its quads of plain white) reach
+// at most: above zero where a line cuts through a letter that reaches down. Nothing where it holds no underline.
+inline std::optional<float> UnderlineOverlap(const DrawList& list) {
+    std::optional<float> highestLine;
+    float lowestLetter = 1e9f;
+    for (const DrawList::Batch& batch : list.Batches()) {
+        const bool line = batch.texture == &Texture::White();
+        for (uint32_t quad = batch.firstQuad; quad < batch.firstQuad + batch.quadCount; ++quad) {
+            for (const DrawList::Vertex& corner : list.Corners(quad)) {
+                if (line) {
+                    highestLine = std::max(highestLine.value_or(corner.position.y), corner.position.y);
+                } else {
+                    lowestLetter = std::min(lowestLetter, corner.position.y);
+                }
+            }
+        }
+    }
+    if (!highestLine) return std::nullopt;
+    return *highestLine - lowestLetter;
+}
 
 #define EXPECT_RECT(actual, ...)                                        \
     EXPECT_NEAR_VEC2((actual).Min(), (Rect{__VA_ARGS__}).Min(), 0.01f); \

@@ -17,7 +17,7 @@ namespace {
 // In ems. The baseline sits so that capitals and ideographs are centred in their line.
 constexpr float baselineDepth = 0.98f;
 constexpr float borderWidth = 0.08f;
-constexpr float underlineDepth = 0.18f;
+constexpr float underlineDepth = 0.3f;
 
 constexpr float shrinkStep = 0.95f;
 // A box sized to a text's own preferred size must hold it, rounding errors and all.
