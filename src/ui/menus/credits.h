@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/timers/stopwatch.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -7,6 +9,8 @@
 class Animator;
 class Button;
 class Fields;
+class GraphicGroup;
+class SceneObject;
 
 // Runs the credits to their end or until they are skipped, and goes on to the title screen or to the victory summary.
 class Credits : public Component {
@@ -15,6 +19,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     // With two devices a skip counts when it has come back from the server.
     bool SkipRequested() const;
@@ -27,9 +32,14 @@ public:
 
 private:
     void Finish();
+    // Held upright, the roll climbs in a band that ends short of Skip: each of its lines fades out as it nears an edge
+    // of the band, and is gone before the edge would cut it. Across, the band reaches far beyond the screen.
+    void FadeAtBandEdges();
 
     Ref<Animator> anim;
     Ref<Button> skipButton;
+    Ref<SceneObject> roll;
+    std::vector<Ref<GraphicGroup>> lines;
     Stopwatch delayStopwatch{2};
     bool skip = false, transitionToNextScene = false, transitionCalled = false, skipPassed = false;
 };

@@ -1,6 +1,7 @@
 // A look over every label on screen for what a player would wince at: a text key showing in place of its text, words
-// that run out of their box, under the glyph of a button beside them, under a button drawn over them or past a side of
-// the screen, or words in another script than the chosen language's.
+// that run out of their box, under the glyph of a button beside them, under a button drawn over them, past a side of
+// the screen or across the edge of a mask, or words in another script than the chosen language's; and over every
+// frame for one that runs off a side of the screen.
 
 #include <algorithm>
 #include <iostream>
@@ -24,11 +25,14 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/layout_areas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text/text_block.h"
+#include "engine/ui/widgets/input_field.h"
+#include "engine/ui/widgets/scroll_view.h"
 #include "engine/ui/widgets/widget.h"
 #include "game/text/text_manager.h"
 #include "playtest/script.h"
@@ -37,9 +41,9 @@
 namespace {
 
 // Drawn now: its object and every canvas above it on, and no group above it faded out.
-bool Shown(const Text& text) {
-    if (!text.IsActiveAndEnabled() || text.color.a <= 0.01f || text.FadeAlpha() <= 0.01f) return false;
-    for (const SceneObject* at = &text.Object(); at; at = at->Parent().Get()) {
+bool Shown(const Graphic& graphic) {
+    if (!graphic.IsActiveAndEnabled() || graphic.color.a <= 0.01f || graphic.FadeAlpha() <= 0.01f) return false;
+    for (const SceneObject* at = &graphic.Object(); at; at = at->Parent().Get()) {
         if (const Ref<Canvas> canvas = at->Get<Canvas>(); canvas && !canvas->IsActiveAndEnabled()) return false;
         if (const Ref<GraphicGroup> group = at->Get<GraphicGroup>(); group && group->alpha <= 0.01f) return false;
     }
@@ -236,6 +240,44 @@ bool CutByTheScreen(const Text& text) {
     return seen > 0 && seen < words->width - 1;
 }
 
+// Of a window's or a button's frame, a sliced picture, what shows within the masks above it, where a side of the screen
+// cuts that by more than a pixel of rounding: a screen laid out wider than the screen, whose edge runs off it. The top
+// and the foot are left out, as for words.
+std::optional<Rect> FrameOffTheScreen(const Image& image) {
+    if (!image.sprite || !Shown(image)) return {};
+    const Sprite::Border& border = image.sprite->GetBorder();
+    if (border.left + border.top + border.right + border.bottom <= 0) return {};
+    Rect area = LayoutAreas().WorldAreaOf(image.Object());
+    for (const SceneObject* at = image.Object().Parent().Get(); at; at = at->Parent().Get()) {
+        if (const Ref<Mask> mask = at->Get<Mask>(); mask && mask->Enabled())
+            area = Intersection(area, LayoutAreas().WorldAreaOf(*at));
+    }
+    if (area.width <= 0 || area.height <= 0 || area.Max().y <= 0 || area.y >= Screen::Size().y) return {};
+    const float seen = std::min(area.Max().x, Screen::Size().x) - std::max(area.x, 0.0f);
+    return seen > 0 && seen < area.width - 1 ? std::optional(area) : std::nullopt;
+}
+
+// Whether a mask hides what a player moves through it, as a scroll view its list or a field the words typed in it.
+bool ShowsWhatAPlayerScrolls(const SceneObject& masked) {
+    const auto scrolls = [](const SceneObject* at) { return at && (at->Get<ScrollView>() || at->Get<InputField>()); };
+    return scrolls(&masked) || scrolls(masked.Parent().Get());
+}
+
+// Words that the edge of a mask cuts through as they show, as a line of a roll of credits that leaves its band
+// without fading out first; a line cut where a player scrolls is no fault, nor one that a mask hides whole.
+bool CutByAMask(const Text& text) {
+    const auto words = ClearOfHud::ShownArea(&text.Object());
+    if (!words) return false;
+    for (const SceneObject* at = text.Object().Parent().Get(); at; at = at->Parent().Get()) {
+        const Ref<Mask> mask = at->Get<Mask>();
+        if (!mask || !mask->Enabled() || ShowsWhatAPlayerScrolls(*at)) continue;
+        const Rect seen = Intersection(*words, LayoutAreas().WorldAreaOf(*at));
+        if (seen.width > 0 && seen.height > 0 && (seen.width < words->width - 1 || seen.height < words->height - 1))
+            return true;
+    }
+    return false;
+}
+
 // Adds what is wrong with the labels on screen now to what was found, each label's fault once.
 void FindFaults(Data& found, std::set<std::pair<std::string, std::string>>& known) {
     // Each label with the glyphs and buttons of its own canvas: one drawn over another hides what lies under it there.
@@ -252,6 +294,14 @@ void FindFaults(Data& found, std::set<std::pair<std::string, std::string>>& know
             {ShownGlyphs(images), ShownButtons(canvas->Object().GetAllInChildren<Button>()), ShownCovers(images)});
         for (const Ref<Text>& text : canvas->Object().GetAllInChildren<Text>())
             texts.emplace_back(text, &besides.back());
+        for (const Ref<Image>& image : images) {
+            const std::optional<Rect> frame = FrameOffTheScreen(*image);
+            if (!frame || !known.emplace("frame", image->Object().Path()).second) continue;
+            found.Add(Data::Map(
+                {{"fault", "frame"},
+                 {"path", image->Object().Path()},
+                 {"box", Format("{:.0f}x{:.0f} at {:.0f},{:.0f}", frame->width, frame->height, frame->x, frame->y)}}));
+        }
     }
     for (const auto& [text, beside] : texts) {
         if (!Shown(*text) || text->GetText().empty()) continue;
@@ -274,6 +324,8 @@ void FindFaults(Data& found, std::set<std::pair<std::string, std::string>>& know
             fault = "button";
         else if (CutByTheScreen(*text))
             fault = "cut";
+        else if (CutByAMask(*text))
+            fault = "masked";
         if (fault.empty() || !known.emplace(fault, text->Object().Path()).second) continue;
         found.Add(Data::Map({{"fault", fault},
                              {"path", text->Object().Path()},
@@ -286,9 +338,9 @@ void FindFaults(Data& found, std::set<std::pair<std::string, std::string>>& know
 }  // namespace
 
 // text-check [strict] [N]: prints each label that shows a key, overflows its box, runs under a button's glyph, under
-// a button or off the screen, is written in another script than the language's or writes a decimal point where the
-// language writes a comma; with N, in any of the next N frames, as a roll of credits climbs; with strict, any of them
-// fails.
+// a button, off the screen or across a mask's edge, is written in another script than the language's or writes a
+// decimal point where the language writes a comma, and each frame that runs off the screen; with N, in any of the next
+// N frames, as a roll of credits climbs; with strict, any of them fails.
 PLAYTEST_COMMAND("text-check") {
     const bool strict = words.Accept("strict");
     const int frames = words.AtEnd() ? 0 : words.Int();
@@ -302,7 +354,7 @@ PLAYTEST_COMMAND("text-check") {
     std::cout << found.Json() << std::endl;
     if (strict && found.Size() > 0)
         throw ScriptFailure(
-            "{} labels show a key, spill out of their box, under a glyph or a button or off the screen, speak another "
-            "script or mark decimals wrongly",
+            "{} labels show a key, spill out of their box, under a glyph or a button, off the screen or across a "
+            "mask's edge, speak another script or mark decimals wrongly, or frames run off the screen",
             found.Size());
 }
