@@ -240,9 +240,9 @@ bool CutByTheScreen(const Text& text) {
     return seen > 0 && seen < words->width - 1;
 }
 
-// Of a window's or a button's frame, a sliced picture, what shows within the masks above it, where a side of the screen
-// cuts that by more than a pixel of rounding: a screen laid out wider than the screen, whose edge runs off it. The top
-// and the foot are left out, as for words.
+// Of a window's or a button's frame, a sliced picture, what shows within the masks above it, where an edge of the
+// screen cuts that by more than a pixel of rounding: a screen laid out wider or taller than the screen, whose edge runs
+// off it.
 std::optional<Rect> FrameOffTheScreen(const Image& image) {
     if (!image.sprite || !Shown(image)) return {};
     const Sprite::Border& border = image.sprite->GetBorder();
@@ -252,9 +252,9 @@ std::optional<Rect> FrameOffTheScreen(const Image& image) {
         if (const Ref<Mask> mask = at->Get<Mask>(); mask && mask->Enabled())
             area = Intersection(area, LayoutAreas().WorldAreaOf(*at));
     }
-    if (area.width <= 0 || area.height <= 0 || area.Max().y <= 0 || area.y >= Screen::Size().y) return {};
-    const float seen = std::min(area.Max().x, Screen::Size().x) - std::max(area.x, 0.0f);
-    return seen > 0 && seen < area.width - 1 ? std::optional(area) : std::nullopt;
+    const Rect seen = Intersection(area, Rect::FromCorners(Vec2::Zero, Screen::Size()));
+    if (seen.width <= 0 || seen.height <= 0) return {};
+    return seen.width < area.width - 1 || seen.height < area.height - 1 ? std::optional(area) : std::nullopt;
 }
 
 // Whether a mask hides what a player moves through it, as a scroll view its list or a field the words typed in it.
