@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -1434,78 +1435,83 @@ TEST(Particles, AWarmUpDrawnAheadPaintsEachStepOfItsParticlesInTheirShades) {
 
 // A burst whose particles circle their emitter as it moves, drawn ahead from a still one, and played by one particle
 // of no speed that circles the moving emitter with them: each step's frame stands where the burst's own particles do,
-// sized and shaded as they are drawn, to the pixel.
+// sized, turned and shaded as they are drawn, to the pixel.
 TEST(Particles, ABurstDrawnAheadCirclesItsMovingEmitterAsItsOwnParticlesWould) {
     MakeObjectWith<Camera>();
-    constexpr const char* fields = R"("sprite": "Effects/Particles/Mote", "autoPlay": false, "radius": 0.5,
+    const std::string upright = R"("sprite": "Effects/Particles/Mote", "autoPlay": false, "radius": 0.5,
         "speed": [0.5, 2], "orbit": 300, "size": [0.5, 1.5], "lifetime": [0.2, 0.4], "fade": 1,
         "color": ["ff000080", "4080ffc0"], "lit": true)";
-    const auto drawn = MakeEffect(fields), played = MakeEffect(fields), player = MakeEffect(fields);
-    // The player far out of view, on a way of the same steps: what it shows is read from where its particle stands.
-    const Vec2 apart{500, 0};
-    drawn->Object().SetPosition({0.25f, 0.125f});
-    played->Object().SetPosition({0.25f, 0.125f});
-    player->Object().SetPosition(Vec2(0.25f, 0.125f) + apart);
-    const auto book = FlipBook::MakeOfBurst(*drawn, 6, 1, 0, 1'000'000);
-    ASSERT_TRUE(book);
-    EXPECT_EQ(drawn->ParticleCount(), 0);
-    // The book's only row from numbers of seed 0's own, as the burst's from the same numbers.
-    played->SetSeed(1);
-    player->PlayBurstsAs(*book);
-    played->Emit(6);
-    player->Emit(6);
-    ASSERT_EQ(player->ParticleCount(), 1);
-    const SheetRow& frames = book->Sheet().rows[0];
-    const Texture& page = frames[0]->GetTexture();
-    DrawList painting;
-    painting.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
-    book->Paint(0, painting);
-    painting.EndSection();
-    const std::vector<DrawList::Vertex> painted = painting.Corners();
+    // Each turned as it is born, and keeping its turn: the page holds them turned.
+    for (const std::string& fields : {upright, upright + R"(, "rotation": [0, 360])"}) {
+        SCOPED_TRACE(fields);
+        const auto drawn = MakeEffect(fields), played = MakeEffect(fields), player = MakeEffect(fields);
+        // The player far out of view, on a way of the same steps: what it shows is read from where its particle stands.
+        const Vec2 apart{500, 0};
+        drawn->Object().SetPosition({0.25f, 0.125f});
+        played->Object().SetPosition({0.25f, 0.125f});
+        player->Object().SetPosition(Vec2(0.25f, 0.125f) + apart);
+        const auto book = FlipBook::MakeOfBurst(*drawn, 6, 1, 0, 1'000'000);
+        ASSERT_TRUE(book);
+        EXPECT_EQ(drawn->ParticleCount(), 0);
+        // The book's only row from numbers of seed 0's own, as the burst's from the same numbers.
+        played->SetSeed(1);
+        player->PlayBurstsAs(*book);
+        played->Emit(6);
+        player->Emit(6);
+        ASSERT_EQ(player->ParticleCount(), 1);
+        const SheetRow& frames = book->Sheet().rows[0];
+        const Texture& page = frames[0]->GetTexture();
+        DrawList painting;
+        painting.BeginSection({0, 0, page.Size().x, page.Size().y}, 1);
+        book->Paint(0, painting);
+        painting.EndSection();
+        const std::vector<DrawList::Vertex> painted = painting.Corners();
 
-    const auto byTexel = [](std::vector<DrawList::Vertex> corners) {
-        std::ranges::sort(corners, {}, [](const DrawList::Vertex& v) { return std::pair(v.texel.x, v.texel.y); });
-        return corners;
-    };
-    size_t step = 0, quad = 0;
-    for (; played->ParticleCount() > 0; ++step) {
-        ASSERT_LT(step, frames.size());
-        ASSERT_EQ(player->ParticleCount(), 1) << step;
-        RenderFrame frame;
-        frame.Build();
-        const Sprite& each = *frames[step];
-        const Vec2 began = Vec2(each.Region().x, page.Size().y - each.Region().Max().y) - each.Bounds().Min() * 16.0f;
-        const Vec2 hung = player->Particles().Values().position[0] - apart;
-        for (const DrawList::Batch& batch : frame.List().Batches(frame.Passes().at(0).world)) {
-            for (uint32_t q = 0; q < batch.quadCount; ++q, ++quad) {
-                ASSERT_LT(4 * quad + 4, painted.size() + 1) << step;
-                const auto world = frame.List().Corners(batch.firstQuad + q);
-                const auto shown = byTexel({world.begin(), world.end()});
-                const auto made = byTexel({painted.begin() + 4 * quad, painted.begin() + 4 * quad + 4});
-                for (size_t corner = 0; corner < 4; ++corner) {
-                    EXPECT_EQ(made[corner].texel, shown[corner].texel) << step;
-                    EXPECT_EQ(made[corner].color, shown[corner].color) << step;
-                    // Within two pixels each way: a frame's quads lie on whole pixels from where the burst began, the
-                    // world's on the world's, and a scaled quad's far corner rounds on its own.
-                    EXPECT_NEAR_VEC2((made[corner].position - began) / 16.0f, shown[corner].position - hung, 0.18f);
+        const auto byTexel = [](std::vector<DrawList::Vertex> corners) {
+            std::ranges::sort(corners, {}, [](const DrawList::Vertex& v) { return std::pair(v.texel.x, v.texel.y); });
+            return corners;
+        };
+        size_t step = 0, quad = 0;
+        for (; played->ParticleCount() > 0; ++step) {
+            ASSERT_LT(step, frames.size());
+            ASSERT_EQ(player->ParticleCount(), 1) << step;
+            RenderFrame frame;
+            frame.Build();
+            const Sprite& each = *frames[step];
+            const Vec2 began =
+                Vec2(each.Region().x, page.Size().y - each.Region().Max().y) - each.Bounds().Min() * 16.0f;
+            const Vec2 hung = player->Particles().Values().position[0] - apart;
+            for (const DrawList::Batch& batch : frame.List().Batches(frame.Passes().at(0).world)) {
+                for (uint32_t q = 0; q < batch.quadCount; ++q, ++quad) {
+                    ASSERT_LT(4 * quad + 4, painted.size() + 1) << step;
+                    const auto world = frame.List().Corners(batch.firstQuad + q);
+                    const auto shown = byTexel({world.begin(), world.end()});
+                    const auto made = byTexel({painted.begin() + 4 * quad, painted.begin() + 4 * quad + 4});
+                    for (size_t corner = 0; corner < 4; ++corner) {
+                        EXPECT_EQ(made[corner].texel, shown[corner].texel) << step;
+                        EXPECT_EQ(made[corner].color, shown[corner].color) << step;
+                        // Within two pixels each way: a frame's quads lie on whole pixels from where the burst began,
+                        // the world's on the world's, and a scaled quad's far corner rounds on its own.
+                        EXPECT_NEAR_VEC2((made[corner].position - began) / 16.0f, shown[corner].position - hung, 0.18f);
+                    }
                 }
             }
+            // Both emitters go on together, and the particles with them.
+            for (const auto& effect : {played, player}) effect->Object().Translate(Vec2(0.15f, 0.05f));
+            RunFrames(1);
         }
-        // Both emitters go on together, and the particles with them.
-        for (const auto& effect : {played, player}) effect->Object().Translate(Vec2(0.15f, 0.05f));
-        RunFrames(1);
+        EXPECT_GT(step, 10u);
+        EXPECT_EQ(step, frames.size());
+        EXPECT_EQ(4 * quad, painted.size()) << "every particle of every frame";
     }
-    EXPECT_GT(step, 10u);
-    EXPECT_EQ(step, frames.size());
-    EXPECT_EQ(4 * quad, painted.size()) << "every particle of every frame";
 
-    // One that turns, or draws otherwise than as the sprites are laid, is not drawn ahead.
+    // One that spins, or draws otherwise than as the sprites are laid, is not drawn ahead.
     for (const char* otherwise : {R"("spin": [0, 90])", R"("align": true)", R"("additive": true)"}) {
         const auto effect =
             MakeEffect(Format(R"("sprite": "Effects/Particles/Mote", "autoPlay": false, {})", otherwise));
         EXPECT_FALSE(FlipBook::MakeOfBurst(*effect, 3, 1, 0, 1'000'000)) << otherwise;
     }
-    EXPECT_FALSE(FlipBook::MakeOfBurst(*MakeEffect(fields), 6, 1, 0, 100)) << "within the pixels given";
+    EXPECT_FALSE(FlipBook::MakeOfBurst(*MakeEffect(upright), 6, 1, 0, 100)) << "within the pixels given";
 }
 
 // The warm-ups kept of a kind go when the engine starts again: a crowd of pooled loops after another game in the

@@ -19,6 +19,7 @@
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/flat_pose.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -44,16 +45,16 @@ bool PlacedAsTheyAre(const ParticleSystem& s) {
            !s.onDeath;
 }
 
-// Whether what placing makes of a system's particles follows from their frame, place, size and mirroring alone, lit or
-// not: upright, as any picture is placed. Its shades are painted on the page as drawing shades them, and the lit light
-// the page as they would have lit each of them.
-bool PlacedUpright(const ParticleSystem& s) {
+// Whether what placing makes of a system's particles follows from their frame, place, size, turn and mirroring alone,
+// lit or not: each keeps the turn that it was born with, as any picture keeps its own. Its shades are painted on the
+// page as drawing shades them, and the lit light the page as they would have lit each of them.
+bool PlacedAsBorn(const ParticleSystem& s) {
     const Material& material = s.GetMaterial();
     const bool plain = !material.additive && !material.masked && material.flashAmount == 0.0f;
     return !s.sprite.rows.empty() && s.grow.IsConstant() && s.grow.At(0.0f) == 1.0f && plain && !s.align &&
-           s.stretch == 0.0f && !s.sizeInUnits && !s.rowBySize && s.rotation.IsConstant() && s.rotation.max == 0.0f &&
-           s.spin.IsConstant() && s.spin.max == 0.0f && s.hop.IsConstant() && s.hop.max == 0.0f &&
-           s.space == SimulationSpace::World && !s.onDeath;
+           s.stretch == 0.0f && !s.sizeInUnits && !s.rowBySize && !s.turnWithEmitter && s.spin.IsConstant() &&
+           s.spin.max == 0.0f && s.hop.IsConstant() && s.hop.max == 0.0f && s.space == SimulationSpace::World &&
+           !s.onDeath;
 }
 
 // Whether a system's bursts can be drawn ahead: of one white shade that never fades, and holding no particle.
@@ -77,13 +78,17 @@ bool NoPaletteColours(const ParticleSystem& s) {
 int madeBooks = 0;
 
 // One particle as a frame shows it: its sprite, the pixel of its quad's first corner from where the burst began (its
-// right edge where it is mirrored), whether it is mirrored, its shade, as drawing works it out, and its size.
+// right edge where it is mirrored), whether it is mirrored, its shade, as drawing works it out, and its size. One
+// turned is laid where it stands, between pixels, by its turn's axis (Vec2::Right for none), and covers the pixels
+// that its turned quad reaches into.
 struct Shown {
     const Sprite* sprite;
     int x, y;
     bool mirrored;
     Color shade;
     float scale;
+    Vec2 axis = Vec2::Right;
+    Vec2 at;  // Where a turned one stands, in pixels from where the burst began.
 };
 
 }  // namespace
@@ -107,10 +112,12 @@ struct FlipBook::Page {
     std::vector<Color> shades;
     // The size of each laid, where they are not all of their sprites' own, as a burst of dust's are.
     std::vector<float> scales;
+    // The axis of each laid's turn, where some are turned, as the curls round a twister are.
+    std::vector<Vec2> axes;
     // Where each row's laid end: the page is painted a row at a time.
     std::vector<size_t> rowEnds;
 
-    void Lay(const Sprite* sprite, Vec2 pivot, bool mirrored, Color shade, float scale) {
+    void Lay(const Sprite* sprite, Vec2 pivot, bool mirrored, Color shade, float scale, Vec2 axis) {
         auto found = std::ranges::find(sprites, sprite);
         if (found == sprites.end()) found = sprites.insert(found, sprite);
         if (!shades.empty() || shade != Color::White) {
@@ -120,6 +127,10 @@ struct FlipBook::Page {
         if (!scales.empty() || scale != 1.0f) {
             scales.resize(laid.size(), 1.0f);
             scales.push_back(scale);
+        }
+        if (!axes.empty() || axis != Vec2::Right) {
+            axes.resize(laid.size(), Vec2::Right);
+            axes.push_back(axis);
         }
         laid.push_back({pivot, static_cast<uint16_t>(found - sprites.begin()), mirrored});
     }
@@ -132,7 +143,9 @@ struct FlipBook::Page {
             const Laid& each = page.laid[i];
             const float size = page.scales.empty() ? pixelsPerUnit : pixelsPerUnit * page.scales[i];
             const float across = each.mirrored ? -size : size;
-            list.AddSprite(*page.sprites[each.sprite], {each.pivot, {across, 0.0f}, {0.0f, size}},
+            // Turned as drawing turns a particle: its right along the axis, its up across it.
+            const Vec2 axis = page.axes.empty() ? Vec2::Right : page.axes[i];
+            list.AddSprite(*page.sprites[each.sprite], {each.pivot, axis * across, axis.Perpendicular() * size},
                            page.shades.empty() ? Color::White : page.shades[i], unlit);
         }
     }
@@ -187,6 +200,21 @@ std::vector<FlipBook::Frame> FlipBook::Record(std::span<ParticleSystem* const> s
                 const Rect& area = sprite->Bounds();
                 const Vec2 at = (places.position[i] - origins[b]) * pixelsPerUnit;
                 const bool flip = values.mirrored[i] != 0;
+                if (const float turn = values.rotation[i]; turn != 0.0f) {
+                    // Its quad as drawing turns it, in the page's pixels, and the pixels around it.
+                    const Vec2 axis = Vec2::FromAngle(-turn);
+                    const float units = pixelsPerUnit * scale;
+                    const Rect box =
+                        FlatPose{at, axis * (flip ? -units : units), axis.Perpendicular() * units}.Apply(area);
+                    const int left = Math::FloorToInt(box.x), bottom = Math::FloorToInt(box.y);
+                    const int right = Math::CeilToInt(box.x + box.width), top = Math::CeilToInt(box.y + box.height);
+                    if (frame.shown.empty())
+                        frame.left = left, frame.bottom = bottom, frame.right = left, frame.top = bottom;
+                    frame.left = std::min(frame.left, left), frame.bottom = std::min(frame.bottom, bottom);
+                    frame.right = std::max(frame.right, right), frame.top = std::max(frame.top, top);
+                    frame.shown.push_back({sprite, left, bottom, flip, shade, scale, axis, at});
+                    continue;
+                }
                 // A sprite of its own size, as most are, is laid on whole pixels as it stands; one scaled covers the
                 // pixels that its scaled quad reaches into.
                 const float units = scale == 1.0f ? pixelsPerUnit : pixelsPerUnit * scale;
@@ -261,11 +289,15 @@ bool FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
             const Vec2 began{static_cast<float>(spotX - frame.left),
                              static_cast<float>(height - spotY - frameHeight - frame.bottom)};
             for (const Shown& each : frame.shown) {
+                if (each.axis != Vec2::Right) {
+                    page->Lay(each.sprite, began + each.at, each.mirrored, each.shade, each.scale, each.axis);
+                    continue;
+                }
                 const Rect& area = each.sprite->Bounds();
                 const Vec2 corner{static_cast<float>(each.x), static_cast<float>(each.y)};
                 const float units = each.scale == 1.0f ? pixelsPerUnit : pixelsPerUnit * each.scale;
                 const Vec2 pivot = corner - Vec2(each.mirrored ? -area.x : area.x, area.y) * units;
-                page->Lay(each.sprite, began + pivot, each.mirrored, each.shade, each.scale);
+                page->Lay(each.sprite, began + pivot, each.mirrored, each.shade, each.scale, Vec2::Right);
             }
             // Hung on where the burst began: from the region's top left, it lies left of it and below its top.
             const Rect region{static_cast<float>(spotX), static_cast<float>(spotY), static_cast<float>(frameWidth),
@@ -285,6 +317,7 @@ bool FlipBook::AddPage(std::span<const std::vector<Frame>> rows, int name, bool 
     page->laid.shrink_to_fit();
     page->shades.shrink_to_fit();
     page->scales.shrink_to_fit();
+    page->axes.shrink_to_fit();
     pageQuads.push_back(std::move(page));
     return true;
 }
@@ -375,7 +408,7 @@ std::unique_ptr<FlipBook> FlipBook::MakeOf(ParticleSystem& system, std::span<con
 
 std::unique_ptr<FlipBook> FlipBook::MakeOfBurst(ParticleSystem& system, int count, int rows, uint64_t seed,
                                                 size_t mostPixels) {
-    if (count <= 0 || rows <= 0 || !PlacedUpright(system) || !NoPaletteColours(system) || system.ParticleCount() != 0 ||
+    if (count <= 0 || rows <= 0 || !PlacedAsBorn(system) || !NoPaletteColours(system) || system.ParticleCount() != 0 ||
         system.IsEmitting())
         return nullptr;
     // Born into its own list and stepped there, round where it stands, from numbers of the seed's own; its own are

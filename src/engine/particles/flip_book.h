@@ -56,8 +56,9 @@ public:
     // system must hold no particle of its own, and holds none after. Null where they cannot be drawn ahead: a system
     // that shows them otherwise than upright, unscaled and unlit, or sprites that take palette colours.
     static std::unique_ptr<FlipBook> MakeOf(ParticleSystem& system, std::span<const Start> starts);
-    // `rows` bursts of `count` from a system whose particles show upright, lit or not, of any colour, fade and size,
-    // each stepped by the system's own motion round where it stands, from numbers of the seed's own, all on one page.
+    // `rows` bursts of `count` from a system whose particles keep the turn that they are born with, lit or not, of any
+    // colour, fade and size, each stepped by the system's own motion round where it stands, from numbers of the seed's
+    // own, all on one page, each particle turned on it as drawing turns it.
     // A burst whose particles circle their emitter as it moves shows the same about a point of no speed that circles
     // it with them, as one particle that plays the row does, in a system that shows it as this one shows its own.
     // The system must hold no particle and emit none, and holds none after. Null where they cannot be drawn ahead, or

@@ -1,5 +1,6 @@
 #include "attacks/projectiles/air/twister.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "engine/particles/particle_values.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/clock.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/frame.h"
@@ -46,36 +48,54 @@ constexpr float latchSlowTime = 0.25f;
 // circles the twister as the puff's own particles would have, three rows of each size, within a million pixels.
 constexpr int puffCount = 15, puffRows = 3;
 constexpr size_t puffPixels = 1'000'000;
+// The curls that ring a twister as it goes, born in pairs, each pair drawn ahead for its size and played as one
+// particle that circles the twister as they would have, 32 pairs of each size, within a million pixels (some 0.36
+// million). Born together, a pair stays together wherever the twister goes; born a frame or two apart, as a stream
+// bears them, they would each circle from a place of their own.
+constexpr int ringCurls = 2, ringRows = 32;
+constexpr size_t ringPixels = 1'000'000;
 
-struct PuffKind {
+// Bursts of one system drawn ahead, a book for each size that it is given.
+struct BurstKind {
     FloatRange size;
-    std::unique_ptr<FlipBook> book;  // Null where the puff cannot be drawn ahead.
+    std::unique_ptr<FlipBook> book;  // Null where the bursts cannot be drawn ahead.
 };
-std::vector<PuffKind>& PuffKinds() {
-    static auto& kinds = *new std::vector<PuffKind>;
+struct BurstKinds {
+    std::vector<BurstKind> kinds;
+    uint64_t seed;
+    int count, rows;
+    size_t pixels;
+
+    // The frames of a burst as `system` throws it, drawn at the first burst of its size; null where they cannot be.
+    const FlipBook* FramesOf(ParticleSystem& system) {
+        const Vec3 scale = system.Object().WorldScale();
+        if (scale.x != 1.0f || scale.y != 1.0f) return nullptr;
+        for (const BurstKind& kind : kinds) {
+            if (kind.size == system.size) return kind.book.get();
+        }
+        BurstKind& kind = kinds.emplace_back(
+            BurstKind{system.size, FlipBook::MakeOfBurst(system, count, rows, seed + kinds.size(), pixels)});
+        if (kind.book) kind.book->ExpectDrawing();
+        return kind.book.get();
+    }
+};
+BurstKinds& PuffKinds() {
+    static auto& kinds = *new BurstKinds{{}, 0x7157e2u, puffCount, puffRows, puffPixels};
+    return kinds;
+}
+BurstKinds& RingKinds() {
+    static auto& kinds = *new BurstKinds{{}, 0x2c0e1au, ringCurls, ringRows, ringPixels};
     return kinds;
 }
 // As the engine starts again, so that the next game draws its own.
-void ForgetPuffKinds() { PuffKinds().clear(); }
-
-// The frames of a puff as `puffs` throws it, drawn at the first puff of its size; null where they cannot be drawn.
-const FlipBook* PuffFramesOf(ParticleSystem& puffs) {
-    const Vec3 scale = puffs.Object().WorldScale();
-    if (scale.x != 1.0f || scale.y != 1.0f) return nullptr;
-    std::vector<PuffKind>& kinds = PuffKinds();
-    for (const PuffKind& kind : kinds) {
-        if (kind.size == puffs.size) return kind.book.get();
-    }
-    const uint64_t seed = 0x7157e2u + kinds.size();
-    PuffKind& kind =
-        kinds.emplace_back(PuffKind{puffs.size, FlipBook::MakeOfBurst(puffs, puffCount, puffRows, seed, puffPixels)});
-    if (kind.book) kind.book->ExpectDrawing();
-    return kind.book.get();
+void ForgetBurstKinds() {
+    PuffKinds().kinds.clear();
+    RingKinds().kinds.clear();
 }
 
 }  // namespace
 
-ENGINE_HOOK(Phase::Reset, 0, ForgetPuffKinds);
+ENGINE_HOOK(Phase::Reset, 0, ForgetBurstKinds);
 
 // -- Twister
 
@@ -109,6 +129,7 @@ void Twister::Start() {
         finalMoveSpeed = moveSpeed * finalSpeedMultiplier;
         moveStopwatch.SetIsRunning(true);
     }
+    RingWithFrames();
     Puff();
     Projectile::Start();
     Sounds::PlayAt("WindArrowEnd", Position());
@@ -132,6 +153,7 @@ void Twister::FixedUpdate() {
     Collider* collider = hitBox.Get();
     if (!collider && attackBox) hitBox = collider = attackBox->collider.Get();
     if (collider && collider->Enabled() == atkFlipped) collider->Pulse(!atkFlipped);
+    if (ringing) Ring();
     Projectile::FixedUpdate();
     SetAudioStatus(true);
     if (moveSlowed) return;
@@ -147,9 +169,30 @@ void Twister::Puff() {
     ParticleSystem* const puffs = startPartSys.Get();
     if (!puffs) return;
     if (!std::exchange(puffsReady, true)) {
-        if (const FlipBook* frames = PuffFramesOf(*puffs)) puffs->PlayBurstsAs(*frames);
+        if (const FlipBook* frames = PuffKinds().FramesOf(*puffs)) puffs->PlayBurstsAs(*frames);
     }
     puffs->Emit(puffCount);
+}
+
+void Twister::RingWithFrames() {
+    ParticleSystem* const curls = frontPartSys.Get();
+    if (!curls || ringsReady || !curls->IsEmitting()) return;
+    ringsReady = true;
+    // Drawn ahead from a system that neither plays nor holds a particle: it plays again where they cannot be.
+    curls->Stop(ParticleSystem::Children::Skip);
+    const FlipBook* const frames = curls->ParticleCount() == 0 ? RingKinds().FramesOf(*curls) : nullptr;
+    if (!frames) return curls->Play(ParticleSystem::Children::Skip);
+    ringRate = curls->rate;
+    curls->PlayBurstsAs(*frames);
+    ringing = true;
+    // Half a pair owed, so that the pairs come, on the whole, when their curls would have.
+    ringOwed = 0.5f * static_cast<float>(ringCurls - 1);
+}
+
+void Twister::Ring() {
+    ParticleSystem& curls = *frontPartSys;
+    ringOwed += ringRate * std::max(curls.simulationSpeed, 0.0f) * Time::Delta();
+    for (; ringOwed >= static_cast<float>(ringCurls); ringOwed -= static_cast<float>(ringCurls)) curls.Emit(ringCurls);
 }
 
 void Twister::OnTargetHit(Entity* entity) {
@@ -182,6 +225,7 @@ void Twister::ResetProjectile() {
         TimerService::Stop(flyStopwatchID);
         for (const Ref<ParticleSystem>& part : {startPartSys, frontPartSys, backPartSys})
             if (part) part->Stop();
+        ringing = false;
         SetAudioStatus(false);
         if (rigidbody2D) rigidbody2D->SetVelocity(Vec2::Zero);
         updateVelocity = false;

@@ -42,6 +42,9 @@ private:
     void OnTargetHit(Entity* entity);
     // A puff of dust from under it, drawn ahead where it can be.
     void Puff();
+    // Its ring of curls as frames drawn ahead, where they can be, from its first flight; then a step's pairs of them.
+    void RingWithFrames();
+    void Ring();
     void SetAudioStatus(bool on);
     void SetHitColliderEnabled(bool enabled) const;
 
@@ -53,6 +56,10 @@ private:
     SoundLoop twistAudio{"TornadoLoop"};
     Stopwatch resetStopwatch{0.5f};
     bool puffsReady = false;  // Whether its puffs play as frames drawn ahead, where they can, from its first.
+    // Whether its curls have been asked to play as frames drawn ahead, and whether it throws them so now: while it
+    // flies, at the rate that their stream would have borne them, owing what it has not yet thrown.
+    bool ringsReady = false, ringing = false;
+    float ringRate = 0, ringOwed = 0;
 };
 
 // An arrow of wind that drifts slowly, harmless, until it is sped up; then it flies fast and strikes.
