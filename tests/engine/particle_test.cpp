@@ -920,6 +920,33 @@ TEST(Particles, APooledSystemsParticlesLiveAndDieAsItsOwnWould) {
     }
 }
 
+TEST(Particles, BurstsOfManyLivesInOnePoolEachCountTheirOwnDead) {
+    // A crowd's hits burst from a rotation of pooled systems: their particles die one here and one there among the
+    // living of the others, and each system must count down only its own, as its twin of its own list does.
+    const char* const fields = R"("pooled": true, "autoPlay": false, "lifetime": [0.05, 0.6], "speed": [0, 2])";
+    std::vector<Ref<ParticleSystem>> pooled, own;
+    for (int seed = 1; seed <= 3; ++seed) {
+        pooled.push_back(MakeEffect(fields)), own.push_back(MakeEffect(fields));
+        own.back()->pooled = false;
+        pooled.back()->SetSeed(seed), own.back()->SetSeed(seed);
+    }
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame % 4 == 0 && frame < 40) {
+            const size_t next = static_cast<size_t>(frame / 4) % pooled.size();
+            pooled[next]->Emit(5 + frame % 7), own[next]->Emit(5 + frame % 7);
+        }
+        RunFrames(1);
+        for (size_t i = 0; i < pooled.size(); ++i) {
+            ASSERT_EQ(pooled[i]->ParticleCount(), own[i]->ParticleCount()) << "frame " << frame << ", system " << i;
+            ASSERT_EQ(pooled[i]->IsPlaying(), own[i]->IsPlaying()) << "frame " << frame << ", system " << i;
+        }
+        if (frame == 20) ASSERT_GT(pooled[0]->Pool()->Particles().Size(), 16u);
+    }
+    for (const auto& effect : pooled) EXPECT_FALSE(effect->IsPlaying());
+    for (const auto& effect : pooled) effect->Object().SetActive(false);
+    for (const auto& effect : own) effect->Object().SetActive(false);
+}
+
 TEST(Particles, PooledParticlesCircleTheirOwnEmitters) {
     // Two pairs of twins, each pair on a way of its own, one of each pair pooled: the pool holds the particles of both,
     // and each must circle its own emitter where that stands, as its twin's own do. The second pair rides on objects

@@ -1,10 +1,12 @@
 // The particles' step: their passes down the lists, a newborn's first step, and the burial of the dead.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -412,21 +414,40 @@ void ParticleSystem::BuryTheDead(std::vector<uint8_t>& living) {
     }
     if (isPool) {
         // Each of the dead lets its owner know, and its owner closes up with the list: most of a pool's dead lie among
-        // its older particles, and its young in one run at the end, which stays where it is.
-        // The owners lie apart, and the count of each is asked for some places ahead, so that the waits for their lines
-        // overlap: a crowd's trails are born a particle at a time, and their dead lie side by side in the pool.
-        constexpr size_t ownersAhead = 8;
-        const uint8_t* const marks = living.data();
-        ParticleSystem* const* const owner = particles.Owners();
-        for (size_t i = NextDropped(marks, 0, count); i < count; i = NextDropped(marks, i, count)) {
-            for (size_t k = i; k < std::min(i + ownersAhead, count); ++k) __builtin_prefetch(&owner[k]->pooledCount, 1);
-            for (; i < count && !marks[i]; ++i) {
-                if (i + ownersAhead < count) __builtin_prefetch(&owner[i + ownersAhead]->pooledCount, 1);
-                if (--owner[i]->pooledCount == 0) owner[i]->Rouse();
-            }
-        }
+        // its older particles, and its young in one run at the end, which stays where it is. A trail's dead lie side
+        // by side, a burst's of many lives one here and one there among the living: they are listed first, eight
+        // marks at a time where all eight live, and the owners, which lie apart, are asked for some of the dead
+        // ahead, so that the waits for their lines overlap.
+        DeadOfPool(living.data(), count);
     }
     particles.KeepWhere(living, align || stretch > 0.0f, isPool, isPool ? UnreadOfPool() : 0u);
+}
+
+void ParticleSystem::DeadOfPool(const uint8_t* marks, size_t count) {
+    // Room that only grows, never cleared: main thread only, as the scene is.
+    static std::unique_ptr<uint32_t[]> listed;
+    static size_t room = 0;
+    if (room < count) room = std::max(count, 2 * room), listed = std::make_unique_for_overwrite<uint32_t[]>(room);
+    uint32_t* const dead = listed.get();
+    size_t found = 0;
+    size_t i = 0;
+    // A mark is 1 where it lives: a byte of 1 in each lane where all eight live.
+    constexpr uint64_t ones = 0x0101010101010101u;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, marks + i, sizeof word);
+        for (uint64_t gone = ~word & ones; gone != 0; gone &= gone - 1)
+            dead[found++] = static_cast<uint32_t>(i + static_cast<size_t>(std::countr_zero(gone)) / 8);
+    }
+    for (; i < count; ++i) dead[found] = static_cast<uint32_t>(i), found += !marks[i];
+    constexpr size_t ownersAhead = 8;
+    ParticleSystem* const* const owner = particles.Owners();
+    for (size_t k = 0; k < std::min(ownersAhead, found); ++k) __builtin_prefetch(&owner[dead[k]]->pooledCount, 1);
+    for (size_t k = 0; k < found; ++k) {
+        if (k + ownersAhead < found) __builtin_prefetch(&owner[dead[k + ownersAhead]]->pooledCount, 1);
+        ParticleSystem* const mine = owner[dead[k]];
+        if (--mine->pooledCount == 0) mine->Rouse();
+    }
 }
 
 // A pool's settings are its first system's, and never change. Where nothing pulls or sways its particles and no frame

@@ -525,6 +525,8 @@ private:
     // Those whose marks say that they have died, a mark for each of its particles at the start of `living`; the heirs'
     // births may add marks for those born into this one.
     void BuryTheDead(std::vector<uint8_t>& living);
+    // A pool's burial: the owner of each of the dead, by the marks of its `count` particles, counts it down.
+    void DeadOfPool(const uint8_t* marks, size_t count);
 
     Vec2 WorldPosition(size_t i) const;
     Vec2 WorldVelocity(size_t i) const;
