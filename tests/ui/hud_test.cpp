@@ -67,6 +67,7 @@
 #include "ui/hud/enemy_counter_bar.h"
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/hurt_bar.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/hud/makes_way.h"
 #include "ui/hud/play_interface.h"
@@ -99,6 +100,27 @@ TEST_F(Hud, FollowsThePlayersHealthAndCooldowns) {
                                     [](const Ref<Text>& label) { return label->GetText() == "123/500"; }));
     RunSeconds(10);
     EXPECT_EQ(slots[3].currentState, Ready);
+}
+
+// A fallen partner's pale bar lets go of what the last blow took at once, where it drained at a hit's pace for
+// twenty seconds and read as health left while the other played on.
+TEST_F(Hud, AFallenPlayersBarEmptiesAtOnce) {
+    SpawnPlayer();
+    RunFrames(2);
+    Party::Join(&InputFeed::PlugGamepad("Partner"));
+    RunFrames(2);
+    ASSERT_EQ(Roster::activePlayers.size(), 2u);
+    const Ref<Player> partner = Roster::activePlayers.back();
+    const Ref<Image> pale = GameScreens::playerStatusBars[1]->Find<Image>("HealthBar/HPBarHurtFill");
+    ASSERT_TRUE(pale);
+    AttackInfo blow;
+    blow.damage = partner->health->CurrentHealthValue() * 2;
+    blow.isDamageOverride = true;
+    partner->health->TakeDamage(blow);
+    RunFrames(2);
+    ASSERT_EQ(partner->health->CurrentHealthValue(), 0);
+    RunSeconds(HurtBar::fallenDrainTime + 0.1f);
+    EXPECT_EQ(pale->FillAmount(), 0);
 }
 
 // On a screen narrower than 4:3, as a phone held upright, the on-screen stick and buttons stand at its foot as they do

@@ -56,7 +56,6 @@ void EnemyHealthBar::Claim(Enemy* newEnemy) {
     hurtBar.Reset();
     enemy = newEnemy;
     forBoss = dynamic_cast<Boss*>(newEnemy) != nullptr;
-    fallenFill = -1;
     sinceFoeUnder = waitSeconds;
     if (group) group->alpha = 1;
     claimed = ++claims;
@@ -86,14 +85,8 @@ void EnemyHealthBar::Update() {
     const Health& health = *enemy->health;
     fillInTimer -= Time::Delta();
     HPBarFill->SetFillAmount(fillInTimer > 0 ? 1 - fillInTimer / fillInTime : health.HealthPercentage());
-    const float pale = hurtBar.Follow(health.healthStat.CurrentValue()) / health.healthStat.ModifiedValue();
-    // Once the foe has fallen, what the last blows took drains at once, in real time, rather than at a blow's pace
-    // under its parting words, where a beaten boss's bar read as if he had health left.
-    constexpr float fallenDrainTime = 0.4f;
-    fallenFill = health.healthStat.CurrentValue() > 0 ? -1
-                 : fallenFill < 0                     ? pale
-                                  : std::max(0.f, fallenFill - Time::UnscaledDelta() / fallenDrainTime);
-    HPBarHurtFill->SetFillAmount(fallenFill < 0 ? pale : std::min(pale, fallenFill));
+    // Once the foe has fallen, what the last blows took drains at once, rather than under its parting words.
+    HPBarHurtFill->SetFillAmount(hurtBar.Share(health.healthStat.CurrentValue(), health.healthStat.ModifiedValue()));
     shieldBarFill->SetFillAmount(health.ShieldPercentage());
     TakeRow();
     FitBetweenStatusBars();
@@ -122,7 +115,7 @@ std::vector<Rect> EnemyHealthBar::ShownAreas() {
 
 bool EnemyHealthBar::FallenShowing() {
     return std::ranges::any_of(AllLive(), [](const EnemyHealthBar* bar) {
-        return bar->enemy && bar->fallenFill >= 0 && bar->Shown() > 0 && bar->RowArea();
+        return bar->enemy && bar->hurtBar.Fallen() && bar->Shown() > 0 && bar->RowArea();
     });
 }
 
@@ -150,7 +143,7 @@ void EnemyHealthBar::LetFoesShowThrough() {
     }
     const float dt = Time::UnscaledDelta();
     // Once the foe has fallen and what the last blows took has drained, there is nothing left to read.
-    if (fallenFill == 0) {
+    if (hurtBar.Drained()) {
         group->alpha = std::max(0.f, group->alpha - dt / goneSeconds);
         return;
     }

@@ -81,7 +81,6 @@ private:
     float healthUpdateDelayTime = 0.4f, hurtFillSpeed = 0;
     HurtBar hurtBar{healthUpdateDelayTime, hurtFillSpeed};
     float fillInTimer = 0;
-    float fallenFill = -1;  // the pale bar as it drains once the foe has fallen
     std::vector<Part> parts;
     float fullWidth = 0, shownWidth = 0;
     bool forBoss = false;

@@ -1,5 +1,7 @@
 #include "ui/hud/hurt_bar.h"
 
+#include <algorithm>
+
 #include "core/timers/timer_service.h"
 #include "engine/scene/clock.h"
 
@@ -11,4 +13,16 @@ float HurtBar::Follow(float health) {
     if (health < changingHealth) changingHealth -= drainSpeed * Time::Delta();
     prevHealth = health;
     return changingHealth;
+}
+
+float HurtBar::Share(float health, float maximum) {
+    if (maximum <= 0) return 0;
+    const float pale = Follow(health) / maximum;
+    if (health > 0) {
+        fallenShare = -1;
+        return pale;
+    }
+    fallenShare = fallenShare < 0 ? pale : std::max(0.f, fallenShare - Time::UnscaledDelta() / fallenDrainTime);
+    changingHealth = std::min(changingHealth, fallenShare * maximum);
+    return std::min(pale, fallenShare);
 }

@@ -103,7 +103,8 @@ void PlayerStatusBar::Update() {
 void PlayerStatusBar::HandleHealth() {
     const NumVarStat& health = player->health->healthStat;
     HPBarFill->SetFillAmount(player->health->HealthPercentage());
-    HPBarHurtFill->SetFillAmount(hurtBar.Follow(health.CurrentValue()) / health.ModifiedValue());
+    // A fallen player's pale bar drains at once, rather than reading as health left while the partner plays on.
+    HPBarHurtFill->SetFillAmount(hurtBar.Share(health.CurrentValue(), health.ModifiedValue()));
     HPText->SetText(Format("{}/{}", Math::ToInt(health.CurrentValue()), Math::ToInt(health.ModifiedValue())));
     BlinkIfLow(HPBarFill->FillAmount());
 }
