@@ -153,7 +153,8 @@ void Twister::FixedUpdate() {
     Collider* collider = hitBox.Get();
     if (!collider && attackBox) hitBox = collider = attackBox->collider.Get();
     if (collider && collider->Enabled() == atkFlipped) collider->Pulse(!atkFlipped);
-    if (ringing) Ring();
+    // The curls' system is read only as a pair is thrown: a crowd's lie cold.
+    if (ringing && (ringOwed += ringRate * Time::Delta()) >= static_cast<float>(ringCurls)) Ring();
     Projectile::FixedUpdate();
     SetAudioStatus(true);
     if (moveSlowed) return;
@@ -182,7 +183,7 @@ void Twister::RingWithFrames() {
     curls->Stop(ParticleSystem::Children::Skip);
     const FlipBook* const frames = curls->ParticleCount() == 0 ? RingKinds().FramesOf(*curls) : nullptr;
     if (!frames) return curls->Play(ParticleSystem::Children::Skip);
-    ringRate = curls->rate;
+    ringRate = curls->rate * std::max(curls->simulationSpeed, 0.0f);
     curls->PlayBurstsAs(*frames);
     ringing = true;
     // Half a pair owed, so that the pairs come, on the whole, when their curls would have.
@@ -191,7 +192,6 @@ void Twister::RingWithFrames() {
 
 void Twister::Ring() {
     ParticleSystem& curls = *frontPartSys;
-    ringOwed += ringRate * std::max(curls.simulationSpeed, 0.0f) * Time::Delta();
     for (; ringOwed >= static_cast<float>(ringCurls); ringOwed -= static_cast<float>(ringCurls)) curls.Emit(ringCurls);
 }
 

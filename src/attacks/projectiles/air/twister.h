@@ -42,24 +42,25 @@ private:
     void OnTargetHit(Entity* entity);
     // A puff of dust from under it, drawn ahead where it can be.
     void Puff();
-    // Its ring of curls as frames drawn ahead, where they can be, from its first flight; then a step's pairs of them.
+    // Its ring of curls as frames drawn ahead, where they can be, from its first flight; then the pairs that it owes.
     void RingWithFrames();
     void Ring();
     void SetAudioStatus(bool on);
     void SetHitColliderEnabled(bool enabled) const;
 
-    // What each step reads lies together: the pulse's, the slowing's and the loop's.
+    // What each step reads lies together: the pulse's, the slowing's, the ring's and the loop's.
     Ref<Collider> hitBox;  // The hit box's collider, once its first pulse has found it.
     bool atkFlipped = false, moveSlowed = false, resetQueued = false, audioOn = false;
+    // Whether it throws its curls as frames drawn ahead now: while it flies, at the rate that their stream would have
+    // borne them (curls a second of its time), owing what it has not yet thrown.
+    bool ringing = false;
+    float ringRate = 0, ringOwed = 0;
     Stopwatch atkStopwatch{0.125f}, moveStopwatch{0.5f};
     float baseMoveSpeed = 0, finalMoveSpeed = 0;
     SoundLoop twistAudio{"TornadoLoop"};
     Stopwatch resetStopwatch{0.5f};
     bool puffsReady = false;  // Whether its puffs play as frames drawn ahead, where they can, from its first.
-    // Whether its curls have been asked to play as frames drawn ahead, and whether it throws them so now: while it
-    // flies, at the rate that their stream would have borne them, owing what it has not yet thrown.
-    bool ringsReady = false, ringing = false;
-    float ringRate = 0, ringOwed = 0;
+    bool ringsReady = false;  // Whether its curls have been asked to play as frames drawn ahead.
 };
 
 // An arrow of wind that drifts slowly, harmless, until it is sped up; then it flies fast and strikes.
