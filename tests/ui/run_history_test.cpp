@@ -239,6 +239,11 @@ TEST_F(RunHistoryScreen, OnTheKeyboardThePagesShowTheKeysThatTurnThem) {
     ASSERT_TRUE(panel->Object().IsActiveSelf());
     EXPECT_TRUE(toRecords->Object().IsActiveSelf());
     EXPECT_EQ(toRecords->sprite, GameUI::GetInputSprite(nullptr, "Slot5"));
+    // Moving the cursor shows nothing by itself, so the key that shows what it stands on is named.
+    const Ref<Image> show = panel->Find<Image>("ReadPrompt/ReadImage");
+    ASSERT_TRUE(show);
+    EXPECT_TRUE(show->Object().IsActive());
+    EXPECT_EQ(show->sprite, GameUI::GetInputSprite(nullptr, "Confirm"));
     Tap(KeyCode::R);
     EXPECT_FALSE(panel->Object().IsActiveSelf());
     InputFeed::VirtualPad().SetButton(ControlType::DPadUp, true);
@@ -272,6 +277,7 @@ TEST_F(RunHistoryScreen, ByTouchItsButtonsEraseShowTheAchievementsAndClose) {
     GameDataManager::gameData.GetAchievementData(Achievement::MaxGems) = {"2026-12-28", true};
     TapOn(*panel->Find("Panel/MaxGems"));
     EXPECT_EQ(panel->Find<Text>("Date")->GetText(), "2026-12-28");
+    EXPECT_FALSE(panel->Find("ReadPrompt")->IsActiveSelf()) << "a touch shows the one touched";
     TapOn(*panel->Find("CloseBtn"));
     EXPECT_FALSE(history->IsActive());
 }

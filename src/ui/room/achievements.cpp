@@ -20,6 +20,7 @@
 #include "game/text/text_manager.h"
 #include "input/actions_controller.h"
 #include "input/input_controller.h"
+#include "ui/hud/game_ui.h"
 #include "ui/menus/menu_tools.h"
 #include "ui/room/run_history.h"
 
@@ -47,6 +48,8 @@ void AchievementUI::Awake() {
     closeBtn = Find<Button>("CloseBtn");
     RText = Find<Text>("RightButton/RText");
     title = Find("Title");
+    readPrompt = Find("ReadPrompt");
+    readImage = Find<Image>("ReadPrompt/ReadImage");
     runHistoryUI = Object().Parent()->Get<RunHistoryUI>();
     for (const Ref<Text>& label : {achievementName, description, date}) TextManager::AddUIRef("", label);
     TextManager::AddUIRef("runHistoryUI-rightButtonText", RText);
@@ -112,7 +115,11 @@ void AchievementUI::Update() {
     // The page's name stands beside the arrow, or beyond a pad's bumper or the key where one shows.
     const bool glyph = Menus::ShowPadGlyphs(rightButton->Object(), "Slot5");
     Layout::Of(RText->Object()).SetAt({glyph ? -18.0f : -2.0f, 0});
-    if (Menus::IsController()) ControllerHandle();
+    // Moving the cursor shows nothing by itself, so the button that does is named beside what it shows.
+    const bool controller = Menus::IsController();
+    readPrompt->SetActive(controller);
+    if (controller) readImage->sprite = GameUI::GetInputSprite(runHistoryUI->inputDev.get(), "Confirm");
+    if (controller) ControllerHandle();
 }
 
 void AchievementUI::ControllerHandle() {

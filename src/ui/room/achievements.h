@@ -48,7 +48,8 @@ private:
     std::vector<Ref<Button>> buttons;
     Ref<Text> achievementName, description, date, RText;
     Ref<Image> chooseAchievement;
-    Ref<SceneObject> chooseCursor, title;
+    Ref<SceneObject> chooseCursor, title, readPrompt;
+    Ref<Image> readImage;
     Ref<Button> rightButton, closeBtn;
     Ref<RunHistoryUI> runHistoryUI;
     int currentIndex = 0;
