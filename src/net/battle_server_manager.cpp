@@ -61,6 +61,12 @@ void BattleServerManager::OpenDisconnectPanel() {
     if (GameScreens::disconnectUI) GameScreens::disconnectUI->ShowDisconnect();
 }
 
+void BattleServerManager::LeaveGame() {
+    if (!instance) return;
+    instance->onClientDisconnect.Clear();
+    instance->Shutdown();
+}
+
 void BattleServerManager::RegisterTemplates() {
     ClearTemplates();
     RegisterTemplate(cur_playerTemplate);

@@ -44,6 +44,9 @@ public:
     static constexpr size_t longestName = 20;
     // Shows the notice of a lost connection, except on the title screen.
     void OpenDisconnectPanel();
+    // Ends network play on this device as its player leaves the game for the title: the partner hears the link close
+    // at once and says so, and this device, whose player chose to go, shows no notice of its own.
+    static void LeaveGame();
 
     // The device's role, which the foundation reads as DeviceRole.
     static inline NETWORKSTATE& State = DeviceRole::state;

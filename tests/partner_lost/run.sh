@@ -9,6 +9,8 @@
 # A case silent-STAGE-VICTIM, with STAGE room or floor, stops the victim's process instead, as a device that drops off
 # the network says nothing more: the other must show it as not answering and go on alone, and in the room a third
 # device then joins.
+# A case leave-STAGE-VICTIM, with STAGE home or floor, has the victim leave for the title through the pause menu
+# instead: the other must say at once that its partner is gone, while the victim's device waits on at the title.
 set -u
 here=$(dirname "$(realpath "$0")")
 playtest=$(realpath "$1")
@@ -33,7 +35,9 @@ script() {
 # One case, inside its namespace.
 play_case() {
     silent=$(case $1 in silent-*) echo yes ;; esac)
+    leaves=$(case $1 in leave-*) echo yes ;; esac)
     name=${1#silent-}
+    name=${name#leave-}
     stage=${name%-*} victim=${name#*-}
     dir=$out/$1
     rm -rf "$dir" && mkdir -p "$dir/host" "$dir/guest" && cd "$dir" || return 1
@@ -50,6 +54,7 @@ play_case() {
         loading-guest) doomed=victim_loading lost="leaving_home lost_in_game" ;;
         *) doomed=victim lost=lost_in_game ;;
     esac
+    [ "$leaves" ] && doomed=leaving lost=left_in_game
     # shellcheck disable=SC2086
     script "$survivor" "$stage" $lost > "$survivor.play"
     script "$victim" "$stage" "$doomed" > "$victim.play"
@@ -71,7 +76,7 @@ play_case() {
     fi
 
     # The doomed side says when it has arrived; in the middle of a save it is only armed, and dies by itself. It waits
-    # for the word that it is armed before it goes on to the save.
+    # for the word that it is armed before it goes on to the save. One that leaves the game goes by itself.
     while [ ! -s "$victim.out" ] && kill -0 $doomedPid 2> /dev/null; do sleep 0.1; done
     if [ "$stage" = saving ]; then
         { pkill -USR1 -P $doomedPid || kill -USR1 $doomedPid; } 2> /dev/null
@@ -79,7 +84,7 @@ play_case() {
     elif [ "$silent" ]; then
         { pkill -STOP -P $doomedPid || kill -STOP $doomedPid; } 2> /dev/null
         touch stopped.told
-    else
+    elif [ -z "$leaves" ]; then
         { pkill -KILL -P $doomedPid || kill -KILL $doomedPid; } 2> /dev/null
     fi
     wait $survivorPid

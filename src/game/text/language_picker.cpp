@@ -16,6 +16,7 @@
 #include "game/save/game_data_manager.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
+#include "net/battle_server_manager.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/game_ui.h"
 
@@ -63,6 +64,7 @@ void ChangeLanguages::SetLanguage() {
     GameDataManager::SaveSettings();
     Sounds::PlayConfirmAudio();
     if (confirmCallback) confirmCallback();
+    BattleServerManager::LeaveGame();
     LoadLevel("TitleScreen");
 }
 

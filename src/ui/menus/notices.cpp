@@ -325,10 +325,7 @@ void DisconnectUI::GoOnAlone() {
 }
 
 void DisconnectUI::BackToTitle() {
-    if (const Ref<BattleServerManager> network = BattleServerManager::Instance()) {
-        network->onClientDisconnect.Clear();
-        network->Shutdown();
-    }
+    BattleServerManager::LeaveGame();
     showPanel->SetActive(false);
     Party::Destroy();
     if (const auto summary = DeathSummaryUI::Instance()) summary->Deactivate();

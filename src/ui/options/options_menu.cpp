@@ -170,10 +170,7 @@ void TabbedOptionsMenu::HandleConfirmationProgress() {
 
 void TabbedOptionsMenu::BackHome() {
     SetShown(false);
-    if (const Ref<BattleServerManager> network = BattleServerManager::Instance(); network && network->IsNetworked()) {
-        network->onClientDisconnect.Clear();
-        network->Shutdown();
-    }
+    BattleServerManager::LeaveGame();
     LoadLevel("TitleScreen");
 }
 

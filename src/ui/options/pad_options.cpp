@@ -29,6 +29,7 @@
 #include "input/input_controller.h"
 #include "input/player_input.h"
 #include "level/minimap/minimap.h"
+#include "net/battle_server_manager.h"
 #include "ui/hud/mouse_cursor.h"
 #include "ui/menus/confirm_window.h"
 #include "ui/menus/menu_tools.h"
@@ -208,6 +209,7 @@ void OptionsMenu::HandleConfirmationProgress() {
 void OptionsMenu::ChangeLanguage() {
     ChangeLanguages::SetLanguage(GameNumbers::availableLangList[languageSelectionIndex]);
     releaseControlToParent = true;
+    BattleServerManager::LeaveGame();
     LoadLevel("TitleScreen");
 }
 

@@ -19,6 +19,7 @@
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
 #include "input/input_controller.h"
+#include "net/battle_server_manager.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
 #include "ui/menus/confirm_window.h"
@@ -106,7 +107,9 @@ void PauseMenuUI::HandleConfirmationProgress() {
     if (!confirmed) return;
     if (currentIndex == Quit) return GameController::Quit();
     TogglePause();
-    LoadLevel(Globals::IsTutorial() ? "PlayerRoom" : "TitleScreen");
+    if (Globals::IsTutorial()) return LoadLevel("PlayerRoom");
+    BattleServerManager::LeaveGame();
+    LoadLevel("TitleScreen");
 }
 
 void PauseMenuUI::AwaitOptions() {
