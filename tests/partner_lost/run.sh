@@ -9,7 +9,7 @@
 # A case silent-STAGE-VICTIM, with STAGE room or floor, stops the victim's process instead, as a device that drops off
 # the network says nothing more: the other must show it as not answering and go on alone, and in the room a third
 # device then joins.
-# A case leave-STAGE-VICTIM, with STAGE home or floor, has the victim leave for the title through the pause menu
+# A case leave-STAGE-VICTIM, with STAGE home or floor, has the victim leave for the title through the options
 # instead: the other must say at once that its partner is gone, while the victim's device waits on at the title.
 set -u
 here=$(dirname "$(realpath "$0")")
