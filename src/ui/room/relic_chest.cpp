@@ -143,7 +143,8 @@ void RelicChestUI::Awake() {
     selectInfoText = page->Find<Text>("Info/BGImage/Text");
     selectConfirmIcon = page->Find<Image>("Info/BGImage/ConfirmIcon");
     selectCancelIcon = page->Find<Image>("Info/BGImage/CancelIcon");
-    TextManager::AddUIRef("relicChestUI-selectionSelect", page->Find<Text>("Info/BGImage/ConfirmText"));
+    selectConfirmText = page->Find<Text>("Info/BGImage/ConfirmText");
+    TextManager::AddUIRef("relicChestUI-selectionSelect", selectConfirmText);
     TextManager::AddUIRef("relicChestUI-selectionCancel", page->Find<Text>("Info/BGImage/CancelText"));
     relicSelectTrans = Find("RelicSelectIcon");
     relicSelectIcon = Find<Image>("RelicSelectIcon/Icon");
@@ -415,6 +416,10 @@ void RelicChestUI::ShowRelicInfo(const std::string& itemID, Text& infoTitle, Tex
 
 void RelicChestUI::LoadSelectionItemInfo(const std::string& itemID) {
     ShowRelicInfo(itemID, *selectInfoTitle, *selectInfoText);
+    // A relic not found yet offers nothing to take: the button only sounds its refusal.
+    const bool takeable = !itemID.empty() && Item::IsUnlocked(itemID, false);
+    selectConfirmIcon->Object().SetActive(takeable);
+    selectConfirmText->Object().SetActive(takeable);
 }
 
 void RelicChestUI::AnnounceChoice(Player& player, const std::optional<std::string>& chosenID) {

@@ -149,7 +149,7 @@ private:
     Ref<Text> currentText;
     OrderedMap<ItemCategory, Ref<RelicChestUIDrawer>> drawerDict;
     Ref<Image> selectCursor, selectTypeIcon, selectConfirmIcon, selectCancelIcon;
-    Ref<Text> selectTitle, selectInfoTitle, selectInfoText, selectCounterText, selectMoreText;
+    Ref<Text> selectTitle, selectInfoTitle, selectInfoText, selectCounterText, selectMoreText, selectConfirmText;
     std::array<Ref<SceneObject>, relicCountPerPage> selectRelicTrans, newRelicMarkers;
     std::array<Ref<Image>, relicCountPerPage> selectIcons;
     Ref<SceneObject> relicSelectTrans, title;
