@@ -33,6 +33,8 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "game/game_screens.h"
 #include "game/level_loading.h"
 #include "game/level_route.h"
 #include "game/roster.h"
@@ -70,6 +72,7 @@
 #include "ui/hud/enemy_health_bar.h"
 #include "ui/hud/game_ui.h"
 #include "ui/hud/lower_hud.h"
+#include "ui/hud/stage_title.h"
 #include "ui/menus/notices.h"
 #include "ui/options/options_menu.h"
 #include "ui/store/main_window.h"
@@ -494,21 +497,29 @@ TEST_F(Floors, TheMapKeyWaitsOutATalkAndTheOptions) {
 }
 
 // The floor's map lies over the fight, its header where a foe's bar stands: the bar keeps out of sight behind it, where
-// the header with the floor's name was printed over the foe's.
-TEST_F(Floors, AFoesBarKeepsOutOfSightBehindTheFloorsMap) {
+// the header with the floor's name was printed over the foe's, and so does the call of a combo that hangs under it.
+TEST_F(Floors, AFoesBarAndACombosCallKeepOutOfSightBehindTheFloorsMap) {
     Generate(1);
     SpawnPlayer(Level::startPosition);
     const Ref<MiniBoss> knight = Enemy::Spawn("SuperKnight", Level::startPosition + Vec2(30, 0))->Get<MiniBoss>();
     ASSERT_TRUE(knight);
     RunSeconds(1.5f);
     const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance();
+    const Ref<Text> call = GameScreens::stageTitleUI->Find<Text>("Title/StageTitle");
+    ASSERT_TRUE(call);
     EXPECT_EQ(knight->healthBar->Shown(), 1);
     map->Activate();
     RunFrames(2);
     EXPECT_EQ(knight->healthBar->Shown(), 0);
+    GameScreens::stageTitleUI->AnnounceCombo(6);
+    RunFrames(2);
+    EXPECT_EQ(call->color.a, 0) << "the call over the map";
     map->Disable();
     RunSeconds(0.5f);
     EXPECT_EQ(knight->healthBar->Shown(), 1);
+    GameScreens::stageTitleUI->AnnounceCombo(7);
+    RunFrames(2);
+    EXPECT_GT(call->color.a, 0) << "the call once the map has closed";
 }
 
 // On a phone held upright the row of tiers and the share explored stand at the foot rather than at the sides, which

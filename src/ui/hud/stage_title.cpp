@@ -22,6 +22,7 @@
 #include "game/flow/start_up.h"
 #include "game/game_screens.h"
 #include "game/text/text_manager.h"
+#include "level/minimap/minimap_fullscreen.h"
 #include "ui/dialog/dialog_manager.h"
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/enemy_health_bar.h"
@@ -94,11 +95,13 @@ void StageTitleUI::StopAnnounce() {
 
 bool StageTitleUI::AnimIsPlaying(float threshold) const { return !AnimPlayed(anim, threshold); }
 
-// Once the players and the camera have moved, a call at the top shows faint over a player under it.
+// Once the players and the camera have moved, a call at the top shows faint over a player under it. The floor's map
+// lies over the fight, and the call keeps behind it with the foes' bars that it hangs under.
 void StageTitleUI::LateUpdate() {
     if (!calling) return;
+    const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance();
     const std::optional<Rect> area = CallArea();
-    const float shown = area ? ClearOfHud::ShownOverPlayers(*area) : 1;
+    const float shown = map && map->IsActive() ? 0 : area ? ClearOfHud::ShownOverPlayers(*area) : 1;
     stageTitleText->color = textColor.WithAlpha(textColor.a * shown);
     stageTitleText->outlineColor = outlineColor.WithAlpha(outlineColor.a * shown);
 }
