@@ -39,6 +39,7 @@
 #include "ui/hud/item_notice.h"
 #include "ui/hud/item_status_bar.h"
 #include "ui/hud/new_spell_handler.h"
+#include "ui/hud/overhead_prompt.h"
 #include "ui/hud/player_status_bar.h"
 #include "ui/hud/stage_title.h"
 #include "ui/hud/unlock_notifier.h"
@@ -175,6 +176,27 @@ TEST_F(RunHud, ItemNoticesQueueOncePerNameAndFollowEachOther) {
     EXPECT_FALSE(notice.Find("Icon")->IsActiveSelf());
     RunSeconds(3);
     EXPECT_FALSE(notice.Get<Canvas>()->Enabled());
+}
+
+// The card for an arcana just gained rises over the player's head, where the prompt of whom the player stands before
+// hangs: a prompt under it waits behind it rather than peek out around it, and pops up once it has gone; one beside it
+// stays.
+TEST_F(RunHud, APromptUnderACardWaitsForItToGo) {
+    OverheadPrompt& prompt = *player->overheadPrompt;
+    const GraphicGroup& drawn = *prompt.Find("Canvas")->Get<GraphicGroup>();
+    for (const auto& [beside, waits] : {std::pair{0.0f, true}, {4.0f, false}}) {
+        SCOPED_TRACE(Format("{} units beside", beside));
+        prompt.Initialize(&player->Object(), player->inputDevice, 3.5f, beside);
+        prompt.DisplayPrompt("Interact");
+        RunFrames(2);
+        EXPECT_EQ(drawn.alpha, 1);
+        player->newItemNoticeUI->Display("Tailwind", nullptr, nullptr, true, false, false, true);
+        RunFrames(12);
+        EXPECT_EQ(drawn.alpha, waits ? 0 : 1) << "as the card shows";
+        RunSeconds(2.5f);
+        EXPECT_EQ(drawn.alpha, 1) << "once the card has gone";
+        prompt.HidePrompt();
+    }
 }
 
 // A notice's name is drawn at the language's scale of the template's size, however many notices came before it and

@@ -1,5 +1,7 @@
 #include "ui/hud/item_notice.h"
 
+#include <algorithm>
+
 #include "core/animation/animation_tools.h"
 #include "engine/animation/animator.h"
 #include "engine/base/vector.h"
@@ -10,9 +12,12 @@
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "game/roster.h"
 #include "game/sound/sounds.h"
 #include "game/text/text_manager.h"
+#include "player/player.h"
 
 const ::Template* NewItemNoticeUI::Template() { return ::Template::Find("UI/NewItemNotice"); }
 
@@ -25,11 +30,13 @@ void NewItemNoticeUI::Bind(Fields& f) {
 
 void NewItemNoticeUI::Awake() {
     anim = Get<Animator>();
+    group = Get<GraphicGroup>();
     itemBGImage = Find<Image>("ItemIconBG");
     skillBGImage = Find<Image>("SkillIconBG");
     iconImage = Find<Image>("Icon");
     useKeyImage = Find<Image>("UseKey");
     nameText = Find<Text>("NameContainer/Name");
+    nameContainer = Find("NameContainer");
     nameScale = nameText->Object().LocalScale();
     TextManager::SetUITextByScale(nameText);
     canvas->SetEnabled(false);
@@ -39,6 +46,19 @@ void NewItemNoticeUI::Display(std::string objName, const Sprite* iconSprite, con
                               bool isSignature, bool isEmpowered, bool acquired) {
     if (std::ranges::any_of(noticeQueue, [&](const NoticeObject& queued) { return queued.objName == objName; })) return;
     noticeQueue.push_back({std::move(objName), iconSprite, useKeySprite, isSkill, isSignature, isEmpowered, acquired});
+}
+
+std::optional<Rect> NewItemNoticeUI::ShownArea() const {
+    if (!canvas->Enabled() || (group && group->alpha <= 0)) return std::nullopt;
+    const Image& frame = skillBGImage->Object().IsActiveSelf() ? *skillBGImage : *itemBGImage;
+    return frame.GetLayout().WorldArea().Joined(Layout::Of(*nameContainer).WorldArea());
+}
+
+bool NewItemNoticeUI::AnyCovers(const Rect& inWorld) {
+    return std::ranges::any_of(Roster::LivePlayers(), [&](const Player* player) {
+        const std::optional<Rect> card = player->newItemNoticeUI ? player->newItemNoticeUI->ShownArea() : std::nullopt;
+        return card && card->Overlaps(inWorld);
+    });
 }
 
 void NewItemNoticeUI::LateUpdate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
@@ -9,6 +10,7 @@
 class Animator;
 class Canvas;
 class Fields;
+class GraphicGroup;
 class Image;
 class SceneObject;
 class Sprite;
@@ -35,6 +37,10 @@ public:
     // Dropped when a notice of the same name is already waiting; the one on screen does not count.
     void Display(std::string objName, const Sprite* iconSprite, const Sprite* useKeySprite, bool isSkill,
                  bool isSignature, bool isEmpowered, bool acquired);
+    // What the card covers in the world while it shows: its frame and its name.
+    std::optional<Rect> ShownArea() const;
+    // Whether a player's card shows over that part of the world.
+    static bool AnyCovers(const Rect& inWorld);
 
     float yOffset = 2.75f;
     Ref<SceneObject> parentTrans;
@@ -48,7 +54,9 @@ private:
     const Sprite* arcanaFrontEmpoweredSprite = nullptr;
     Ref<Animator> anim;
     Ref<Canvas> canvas;
+    Ref<GraphicGroup> group;
     Ref<Image> itemBGImage, skillBGImage, iconImage, useKeyImage;
     Ref<Text> nameText;
+    Ref<SceneObject> nameContainer;
     Vec2 nameScale{1, 1};
 };

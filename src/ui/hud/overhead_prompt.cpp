@@ -14,10 +14,13 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "game/game_screens.h"
 #include "input/actions_controller.h"
 #include "ui/hud/game_ui.h"
+#include "ui/hud/item_notice.h"
 
 const ::Template* OverheadPrompt::Template() { return ::Template::Find("UI/OverheadPrompt"); }
 
@@ -26,6 +29,8 @@ REGISTER_COMPONENT(OverheadPrompt);
 void OverheadPrompt::Awake() {
     anim = Get<Animator>();
     paramButtonImage = Find<Image>("Canvas/ParamOption/Image");
+    bubble = Find("Canvas/ParamOption");
+    group = Find("Canvas")->Get<GraphicGroup>();
     Scenes::Loaded().Add(this, [this] { HidePrompt(); });
     Object().SetActive(false);
 }
@@ -38,6 +43,7 @@ void OverheadPrompt::Initialize(SceneObject* target, Shared<PlayerInput> device,
 
 void OverheadPrompt::LateUpdate() {
     if (targetTransform) SetPosition(targetTransform->Position() + targetTransform->DrawOffset() + offset);
+    WaitBehindCards();
     if (currentDisplayButtonName == "ShakeAnalog") return;
     if (ActionsController::Instance().IsTouchMode() != shownOnTouch || &Input::ActiveDevice() != shownDevice)
         ShowPicture();
@@ -53,7 +59,10 @@ void OverheadPrompt::DisplayPrompt(std::string_view action, bool loop, bool play
     ShowPicture();
     touch.IfShowInteract(true);
     if (playIdle) return;
-    if (!std::exchange(promptPlayed, true)) anim->Play(loop ? "PromptLoop" : "Prompt", 0);
+    if (!std::exchange(promptPlayed, true)) {
+        anim->Play(loop ? "PromptLoop" : "Prompt", 0);
+        popped = !loop;
+    }
     if (action != "Interact") return;
     touch.ShowSkill0Sprite(showSkill, showTalk, showHand);
     holdsFirstButton = !(showSkill && touch.skill0Sprite) && (showTalk || showHand);
@@ -62,6 +71,13 @@ void OverheadPrompt::DisplayPrompt(std::string_view action, bool loop, bool play
 // A prompt that the pool takes back unseen gives the first button back all the same.
 void OverheadPrompt::OnDisable() {
     if (std::exchange(holdsFirstButton, false)) ActionsController::Instance().ShowSkill0Sprite(true);
+}
+
+void OverheadPrompt::WaitBehindCards() {
+    const bool behind = NewItemNoticeUI::AnyCovers(Layout::Of(*bubble).WorldArea());
+    if (behind == std::exchange(behindCard, behind)) return;
+    group->alpha = behind ? 0 : 1;
+    if (!behind && popped) anim->Play("Prompt", 0);
 }
 
 void OverheadPrompt::ShowPicture() {
@@ -85,7 +101,7 @@ const Sprite* OverheadPrompt::TouchPicture(std::string_view action, bool skill, 
 
 void OverheadPrompt::HidePrompt(std::string_view conditional) {
     if (!Object().IsActiveSelf() || (!conditional.empty() && conditional != currentDisplayButtonName)) return;
-    promptPlayed = false;
+    promptPlayed = popped = false;
     anim->SetSpeed(1);
     Object().SetActive(false);
     ActionsController::Instance().IfShowInteract(false);
@@ -95,6 +111,7 @@ void OverheadPrompt::HidePrompt(std::string_view conditional) {
 void OverheadPrompt::PlayShakeAnalog(float speed) {
     if (GameScreens::hideUI) return;
     currentDisplayButtonName = "ShakeAnalog";
+    popped = false;
     Object().SetActive(true);
     paramButtonImage->sprite = Sprite::Find("UI/Gamepad/Stick");
     anim->SetSpeed(speed);

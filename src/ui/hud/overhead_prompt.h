@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 
 class Animator;
+class GraphicGroup;
 class Image;
 class InputDevice;
 class PlayerInput;
@@ -34,14 +35,21 @@ public:
 private:
     // The picture of the button on show, for the device in use.
     void ShowPicture();
+    // A player's card for an arcana or relic just gained rises over the player's head, where the prompt of whom the
+    // player stands before may hang: the prompt waits behind it rather than peek out around it, and pops up as it goes.
+    void WaitBehindCards();
     const Sprite* TouchPicture(std::string_view action, bool skill, bool talk, bool hand) const;
 
     Ref<Animator> anim;
     Ref<Image> paramButtonImage;
+    Ref<SceneObject> bubble;
+    Ref<GraphicGroup> group;
     Shared<PlayerInput> inputScheme;
     Ref<SceneObject> targetTransform;
     Vec2 offset;
     bool promptPlayed = false;
+    bool popped = false;  // It came in with its pop rather than its bob or at rest.
+    bool behindCard = false;
     // The first touch button shows this prompt's bubble or hand, which it must give back.
     bool holdsFirstButton = false;
     std::string currentDisplayButtonName;
