@@ -13,6 +13,7 @@
 #include "engine/ui/widgets/widget.h"
 #include "game/text/text_manager.h"
 #include "net/battle_server_manager.h"
+#include "net/player_sync.h"
 #include "net/records.h"
 #include "net/room_discovery.h"
 #include "net/rooms/create_room.h"
@@ -138,6 +139,32 @@ TEST_F(RoomScreensTest, AnOpenRoomAdvertisesItsPasswordOnlyAsAFlag) {
 
     create->Cancel();
     EXPECT_FALSE(BattleServerManager::IsNetworked());
+}
+
+// Begin turns on only once the guest has pressed Ready, and the waiting room says which of the two it waits on.
+TEST_F(RoomScreensTest, TheHostsWaitingRoomSaysWhetherTheGuestIsReady) {
+    create->Object().SetActive(true);
+    create->Create();
+    const Ref<Text> status = create->waitStatus;
+    RunFrames(1);
+    EXPECT_EQ(status->GetText(), "") << "no guest yet: the guest's row says so";
+
+    const Ref<TransportObject> guest = MakeObjectWith<TransportObject>();
+    manager->ClientObject = guest;
+    RunFrames(1);
+    EXPECT_FALSE(create->startBtn->Interactable());
+    EXPECT_EQ(status->GetText(), TextManager::GetUIText("twoPlayerMode-waitForGuestReady"));
+
+    guest->IsReady = true;
+    RunFrames(1);
+    EXPECT_TRUE(create->startBtn->Interactable());
+    EXPECT_EQ(status->GetText(), TextManager::GetUIText("twoPlayerMode-guestIsReady"));
+
+    manager->ClientObject = nullptr;
+    RunFrames(1);
+    EXPECT_FALSE(create->startBtn->Interactable()) << "the guest left";
+    EXPECT_EQ(status->GetText(), "");
+    create->Cancel();
 }
 
 // A host that knows its room's password; the guest's screen has only the answers of discovery, which carry none.

@@ -84,6 +84,7 @@ void CreateRoom::FindControls() {
     roomText = self.Find<Text>("Window/WaitPanel/Room/Value");
     hostName = self.Find<Text>("Window/WaitPanel/Host/Name");
     clientName = self.Find<Text>("Window/WaitPanel/Guest/Name");
+    waitStatus = self.Find<Text>("Window/WaitPanel/Status");
 
     using RoomScreens::LabelOf;
     createText = LabelOf(createBtn);
@@ -350,6 +351,9 @@ void CreateRoom::ShowWaitingRoom() {
     const Ref<TransportObject> host = BattleServerManager::Server();
     hostName->SetText(host ? host->sdkName.Value() : waiting);
     clientName->SetText(guest ? guest->sdkName.Value() : waiting);
+    // Begin stays off until the guest is ready, and the host is told why.
+    const char* status = guestIsReady ? "twoPlayerMode-guestIsReady" : "twoPlayerMode-waitForGuestReady";
+    waitStatus->SetText(guest ? TextManager::GetUIText(status) : "");
 }
 
 std::vector<Ref<Button>> CreateRoom::ChoiceButtons() const {

@@ -40,7 +40,7 @@ public:
     Ref<Button> createBtn, returnBtn, cancelBtn, startBtn, help;
     Ref<SceneObject> infoTips, createPanel, waitPanel, kickOut, passwordPanel, createRoomCode, disbandTheRoom;
     Ref<InputField> ipText, passwordInput;
-    Ref<Text> roomText, hostName, clientName, passwordWarning, passwordTip;
+    Ref<Text> roomText, hostName, clientName, waitStatus, passwordWarning, passwordTip;
     Ref<Button> passwordYes, passwordNo;
     ControllerCursorSelection controller;
 
