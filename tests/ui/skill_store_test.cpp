@@ -227,12 +227,16 @@ TEST_F(SkillStore, EquippingMovesTheArcanaToThePressedSlotAndRefusesTheDashSlot)
     ASSERT_EQ(Options().selectedOption, MainWindow::Option::Equip);
     Press(ControlType::Action1);
     ASSERT_EQ(Shop().focusWindow, Window::Equip);
-    // The options stay open behind the equip window, which hides their frame whole.
+    // The options stay open behind the equip window, which hides their frame whole, and the rows of the grid, which
+    // showed in strips around it.
     const auto frameOf = [](Component& window) { return Layout::Of(*window.Find("Frame")).WorldArea(); };
-    const Rect equip = frameOf(*Shop().equipWindow), options = frameOf(*Shop().optionsWindow);
-    EXPECT_TRUE(equip.Min().x <= options.Min().x && equip.Min().y <= options.Min().y &&
-                equip.Max().x >= options.Max().x && equip.Max().y >= options.Max().y)
-        << "the options' frame shows around the equip window";
+    const Rect equip = frameOf(*Shop().equipWindow), options = frameOf(*Shop().optionsWindow),
+               grid = Layout::Of(*Grid().Find("SkillsWindow")).WorldArea();
+    for (const auto& [behind, what] : {std::pair{options, "the options' frame"}, {grid, "the grid"}}) {
+        EXPECT_TRUE(equip.Min().x <= behind.Min().x && equip.Min().y <= behind.Min().y &&
+                    equip.Max().x >= behind.Max().x && equip.Max().y >= behind.Max().y)
+            << what << " shows around the equip window";
+    }
 
     const std::string dash = player->assignedSkills[1]->skillID;
     Press(ControlType::Action1);  // The dash slot's button.
