@@ -296,8 +296,9 @@ TEST_F(RunHud, AnOutfitBannerShowsTheFigureInThatOutfitsColours) {
               static_cast<float>(outfit->outfitColorIndex));
 }
 
-// The banner's header is a name followed by the language's word for unlocked, and on one line it fits every arcana's,
-// relic's and outfit's name in each language, where in Russian the longest relic's ran onto a second line.
+// The banner's header is a name followed by the language's word for unlocked, with no space between them in the
+// languages that set none between words, and on one line it fits every arcana's, relic's and outfit's name in each
+// language, where in Russian the longest relic's ran onto a second line.
 TEST_F(RunHud, EveryUnlockHeaderFitsTheBanner) {
     UnlockNotifier& banner = *GameScreens::unlockNotifier;
     banner.Notify("DamageUp", UnlockNotifier::NoticeType::Relic);
@@ -309,6 +310,8 @@ TEST_F(RunHud, EveryUnlockHeaderFitsTheBanner) {
          {English, Japanese, Chinese, Spanish, Korean, French, German, Russian, ChineseTraditional}) {
         TextManager::SetLanguage(language);
         const std::string unlocked = TextManager::GetUIText("unlockNotifier-unlockHeader");
+        if (language == Japanese || language == Chinese || language == ChineseTraditional)
+            EXPECT_FALSE(unlocked.starts_with(' ')) << EnumName(language);
         std::vector<std::string> names;
         for (const std::string& id : ArcanaRegistry::BuiltIDs()) names.push_back(TextManager::GetSkillName(id));
         for (const std::string& id : RelicRegistry::BuiltIDs()) names.push_back(TextManager::GetItemName(id));
