@@ -5,6 +5,8 @@
 #include "engine/base/ref.h"
 #include "engine/base/strings.h"
 #include "engine/base/vector.h"
+#include "engine/input/input_feed.h"
+#include "engine/input/key_code.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene_object.h"
@@ -22,6 +24,10 @@
 #include "support/game_fixture.h"
 #include "ui/hud/city_npc_names.h"
 #include "ui/hud/clear_of_hud.h"
+#include "ui/hud/cooldown_bar.h"
+#include "ui/hud/game_ui.h"
+#include "ui/hud/lower_hud.h"
+#include "ui/hud/makes_way.h"
 #include "ui/hud/store_view.h"
 
 namespace {
@@ -182,4 +188,39 @@ TEST_F(StoreViewTest, TheMimicsNamePlateClearsTheOnScreenButtonsWithTheRelicStan
         if (Distance(nearest, disc.center) < disc.radius)
             EXPECT_EQ(shown, 0) << "the plate shows under an on-screen button";
     }
+}
+
+// A shopper's stand shows its card of words below the shopper, over the bar of arcana where it cannot move out from
+// under it, as on a 5:4 screen: the parts of the bar that it lies over go out whole while it shows, where the slots'
+// keys and the gear and map entries' words peeked out around it, and come back once the shopper has gone; a part that
+// it does not reach stays.
+TEST_F(StoreViewTest, ThePartsOfTheBarUnderAStandsCardMakeWayForIt) {
+    Screen::SetSize(960, 768);
+    const Ref<Player> player = SpawnPlayer({0, 0});
+    InputFeed::TapKey(KeyCode::Q);  // The keyboard shows the bar of arcana slots.
+    const Ref<StoreItem> stand = Instantiate<StoreItem>("Items/ItemStoreItem", {.position = Vec2(0, 1.5f)});
+    const Ref<CameraController> camera = CameraController::Instance();
+    camera->overrideCameraUpdate = true;
+    // The card at the foot of the screen, over the gear and map entries and the right-hand slots.
+    camera->SetPosition(player->Position() + Vec2(-1, 2.5f));
+    RunSeconds(1);
+    const std::optional<Rect> card = stand->InfoBoxArea();
+    ASSERT_TRUE(card) << "no card at the stand";
+    const Rect drawn = OnScreen(*card);
+    int under = 0;
+    for (const Ref<MakesWay>& part :
+         {GameUI::P1Hud->cooldownUI->Get<MakesWay>(), GameUI::P1Hud->stockSkill->Get<MakesWay>()}) {
+        const std::optional<Rect> place = part->Place();
+        ASSERT_TRUE(place);
+        const bool meets = place->Overlaps(drawn);
+        under += meets;
+        EXPECT_EQ(part->Shown(), meets ? 0 : 1) << part->Object().Name();
+    }
+    ASSERT_GT(under, 0) << "the card lies over no part of the bar";
+    player->SetPosition({0, -6});
+    RunSeconds(1);
+    for (const Ref<MakesWay>& part :
+         {GameUI::P1Hud->cooldownUI->Get<MakesWay>(), GameUI::P1Hud->stockSkill->Get<MakesWay>()})
+        EXPECT_EQ(part->Shown(), 1) << part->Object().Name() << " once the shopper has gone";
+    camera->overrideCameraUpdate = false;
 }

@@ -28,6 +28,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "fx/markers/emote_emitter.h"
 #include "fx/sprites/animated_effects.h"
@@ -335,6 +336,11 @@ void StoreItem::ToggleItemInfo(bool status) {
     if (!infoBoxObj) return itemText->SetEnabled(status);
     infoBoxObj->SetActive(status && !itemText->GetText().empty());
     topText->SetEnabled(!status);
+}
+
+std::optional<Rect> StoreItem::InfoBoxArea() const {
+    if (!infoBoxObj || !infoBoxObj->IsActive()) return std::nullopt;
+    return Layout::Of(*infoBoxObj).WorldArea();
 }
 
 void StoreItem::SetCanvasStatus(bool status) const { canvasTrans->SetActive(status); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/stats/var_stat.h"
 #include "engine/base/color.h"
 #include "engine/base/event.h"
@@ -18,6 +20,7 @@ class Npc;
 class NumVarStatMod;
 class Player;
 class PriceMarker;
+struct Rect;
 class Routine;
 class SceneObject;
 class SpriteRenderer;
@@ -72,6 +75,10 @@ public:
     void UpdatePrice(std::optional<std::string_view> forceTopText = {});
     bool IsSold() const { return sold; }
     void ToggleItemInfo(bool status = true);
+    // The card of the offer's name and words, which a shopper's stand shows, and where it stands in the world while it
+    // shows.
+    const Ref<SceneObject>& InfoBox() const { return infoBoxObj; }
+    std::optional<Rect> InfoBoxArea() const;
     // True hides the stand.
     void ToggleVisibility(bool status);
     void RemoveShopper(Player* shopper);

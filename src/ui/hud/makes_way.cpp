@@ -81,13 +81,16 @@ std::vector<MakesWay::Passer> MakesWay::MakesWayFor() {
         if (const std::optional<Rect> drawn = drop->Drawn()) passers.push_back({&drop->Object(), *drawn, hiddenShare});
     }
     // The stands of a store only while a shopper is at it: the view frames them clear of the interface as far as it
-    // can, and a town's stands that the players walk past are not for the interface to make way for.
+    // can, and a town's stands that the players walk past are not for the interface to make way for. A stand's card of
+    // words, drawn over the interface where it cannot move out from under it, meets a part wherever it lies over it:
+    // the part's ends peeked out around it, as the gear and map entries' words below it.
     const Ref<Camera> main = Camera::Main();
     if (const Ref<StoreView> view = main ? main->Get<StoreView>() : nullptr; view && !StoreItem::AllLive().empty()) {
         for (const StoreItem* stand : view->Shopped()) {
             if (stand->IsSold() || !stand->visible || !stand->HasOffer()) continue;
             if (const std::optional<Rect> shown = StoreView::ShownArea(*stand))
                 passers.push_back({&stand->Object(), *shown, hiddenShare});
+            if (const std::optional<Rect> card = stand->InfoBoxArea()) passers.push_back({stand->InfoBox(), *card});
         }
     }
     return passers;
