@@ -615,7 +615,8 @@ TEST_F(SceneTest, APlaceTakenUnderParentsThatNeitherTurnNorScaleIsTheirTurnsSums
 }
 
 // A move that leaves an object's axes as they were places only its origin: whatever turns, scales or takes a new
-// parent above an object, its matrix, read after each change, is still its poses' product to the bit.
+// parent above an object, its matrix, read after each change, is still its poses' product to the bit. So is the one
+// read without keeping it, read first and from the bottom up, as an emitter reads its own below a parent that moved.
 TEST_F(SceneTest, AMatrixAndScaleReadAfterEachChangeAboveThemAreThePosesProductsToTheBit) {
     const Ref<SceneObject> top = SceneObject::Create("Top"), middle = SceneObject::Create("Middle", top),
                            bottom = SceneObject::Create("Bottom", middle), other = SceneObject::Create("Other");
@@ -663,6 +664,10 @@ TEST_F(SceneTest, AMatrixAndScaleReadAfterEachChangeAboveThemAreThePosesProducts
     };
     for (const auto& [change, make] : changes) {
         make();
+        for (const SceneObject* object : {bottom.Get(), middle.Get(), top.Get(), other.Get()}) {
+            EXPECT_EQ(bits(object->MatrixWithoutKeeping()), bits(expected(expected, *object)))
+                << change << ", not kept: " << object->Name();
+        }
         for (const SceneObject* object : {top.Get(), middle.Get(), bottom.Get(), other.Get()}) {
             EXPECT_EQ(bits(object->WorldMatrix()), bits(expected(expected, *object)))
                 << change << ": " << object->Name();

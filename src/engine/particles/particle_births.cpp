@@ -104,7 +104,7 @@ void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
     ParticleList::Some& noted = born.Noted();
     for (int i = 0; i < room; ++i) {
         const float placeInBurst = static_cast<float>(i) / static_cast<float>(count);
-        Conceive<true>(values, first + static_cast<size_t>(i), placeInBurst, params, pose, noted, {});
+        Conceive<true>(values, first + static_cast<size_t>(i), placeInBurst, time, params, pose, noted, {});
     }
     Adopt(nursery, static_cast<size_t>(room));
 }
@@ -112,7 +112,8 @@ void ParticleSystem::EmitTogether(int count, const EmitParams& params) {
 ParticleSystem::BirthPose ParticleSystem::PoseForBirths() const {
     BirthPose pose;
     const bool inWorld = space != SimulationSpace::Local;
-    if (inWorld) pose.matrix = AsWritten(Object().WorldMatrix());
+    // Its own matrix is left stale: a trail's shot moves on past it until its next births.
+    if (inWorld) pose.matrix = AsWritten(Object().MatrixWithoutKeeping());
     // EmitterScale and the mirroring from one look at the scale, which is a product up the object's parents.
     if (inWorld || rowBySize || !randomFlip) {
         const Vec3 scale = Object().WorldScale();
@@ -123,9 +124,10 @@ ParticleSystem::BirthPose ParticleSystem::PoseForBirths() const {
     return pose;
 }
 
-template <bool asked, bool stepping>
-bool ParticleSystem::Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
-                              const BirthPose& pose, ParticleList::Some& born, FirstStep step) {
+template <bool asked, bool stepping, bool plain>
+bool ParticleSystem::Conceive(const ParticleValues& values, size_t i, float placeInBurst, float atTime,
+                              const EmitParams& params, const BirthPose& pose, ParticleList::Some& born,
+                              FirstStep step) {
     // What the call asks for in place of a value drawn, which is drawn all the same.
     const auto askedOr = [&params](auto EmitParams::*field, auto drawn) {
         return asked ? (params.*field).value_or(drawn) : drawn;
@@ -135,15 +137,16 @@ bool ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
     Rng draws = rng;
     // A stream's newborn draws its place in the burst first, whose number only an even arc turns into a place.
     if constexpr (!asked) placeInBurst = draws.Value();
-    const EmitterShape::Birth birth = shape.Draw(draws, time, placeInBurst);
+    const EmitterShape::Birth birth = shape.Draw(draws, atTime, placeInBurst);
     Vec3 position = birth.position;
     Vec3 velocity = birth.direction * speed.Draw(draws);
     const float life = std::max(askedOr(&EmitParams::lifetime, lifetime.Draw(draws)), shortestLife);
     const Color hue = askedOr(&EmitParams::color, color.At(draws.Value()));
     float width = askedOr(&EmitParams::size, size.Draw(draws));
-    float turn = askedOr(&EmitParams::rotation, rotation.Draw(draws));
-    const float spun = spin.Draw(draws);
-    const float climb = hop.Draw(draws);
+    // A plain newborn's turn, spin and climb are each one +0, drawn without a number.
+    float turn = plain ? 0.0f : askedOr(&EmitParams::rotation, rotation.Draw(draws));
+    const float spun = plain ? 0.0f : spin.Draw(draws);
+    const float climb = plain ? 0.0f : hop.Draw(draws);
     const float luck = draws.Value();
     // A sheet of one row or none shows its first whatever the number drawn.
     const size_t rows = sprite.rows.size();
@@ -152,21 +155,22 @@ bool ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
                                : draws.Range(0, static_cast<int>(rows));
     const bool mirrored = randomFlip ? draws.Value() < 0.5f : pose.mirrored;
     rng = draws;
-    const bool local = space == SimulationSpace::Local;
+    const bool local = !plain && space == SimulationSpace::Local;
     if (!local) {
         position = pose.matrix.Point(position);
         velocity = pose.matrix.Vector(velocity);
         width *= pose.scale;
     }
-    if (turnWithEmitter && !(asked && params.rotation)) turn -= pose.angle;
-    if (rowBySize) drawnRow = RowNearest(width * (local ? pose.scale : 1.0f));
+    if (!plain && turnWithEmitter && !(asked && params.rotation)) turn -= pose.angle;
+    if (!plain && rowBySize) drawnRow = RowNearest(width * (local ? pose.scale : 1.0f));
     const Vec3 place = askedOr(&EmitParams::position, position);
-    born.spin |= std::bit_cast<uint32_t>(spun) != 0 || std::bit_cast<uint32_t>(turn) == 0x80000000u;
+    if constexpr (!plain)
+        born.spin |= std::bit_cast<uint32_t>(spun) != 0 || std::bit_cast<uint32_t>(turn) == 0x80000000u;
     // A stream's newborn that moves by its speed alone takes the first step of what is left of its frame as
     // MoveNewborn would, before its values are written: read back from the list, each waited on its write.
     Vec2 at = place.XY();
     float depth = place.z, age = 0.0f, remaining = life, turned = turn;
-    const bool stepped = stepping && !(climb > 0.0f);
+    const bool stepped = stepping && (plain || !(climb > 0.0f));
     if constexpr (stepping) {
         if (!local) at -= step.shift;
         if (stepped) {
@@ -175,7 +179,8 @@ bool ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
             remaining -= moved;
             at.x += velocity.x * moved, at.y += velocity.y * moved;
             depth += velocity.z * moved;
-            if (born.spin) turned += spun * moved;
+            // A plain newborn's turn stays +0, which a spin of +0 for any time leaves as it is.
+            if (!plain && born.spin) turned += spun * moved;
         }
     }
     values.lifetime[i] = life;
@@ -197,10 +202,12 @@ bool ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
     values.row[i] = drawnRow;
     values.local[i] = local;
     values.mirrored[i] = mirrored;
-    values.axis[i] = turn != 0.0f && spun == 0.0f ? Vec2::FromAngle(-turn) : Vec2::Right;
-    born.hop |= climb > 0.0f;
-    born.turn |= turn != 0.0f || spun != 0.0f;
-    born.local |= local;
+    values.axis[i] = !plain && turn != 0.0f && spun == 0.0f ? Vec2::FromAngle(-turn) : Vec2::Right;
+    if constexpr (!plain) {
+        born.hop |= climb > 0.0f;
+        born.turn |= turn != 0.0f || spun != 0.0f;
+        born.local |= local;
+    }
     born.depth |= ParticleList::HasDepth(place.z, velocity.z);
     // The first is born into an empty list, whose Grow forgot what the last particles had. While none differs, the
     // one before has the first's colour, and lies on a line just written, where the first's lay at a pool's far end.
@@ -249,11 +256,11 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
     const BirthPose pose = PoseForBirths();
     // Read first, so that its object's line comes while the births are drawn: nothing born adds a child.
     const bool followed = !Object().ChildList().empty();
-    const auto placeAt = [&](int i) {
-        const float earlier = 1.0f - static_cast<float>(i + 1) / static_cast<float>(count);
-        time = to - (to - from) * earlier;
-        return earlier;
-    };
+    // How much earlier than the step's end the i-th is born, and when in the emitter's time, which only an arc that
+    // travels round reads: the run leaves its time at the step's end.
+    const float spread = static_cast<float>(count), span = to - from;
+    // The last of them, mostly the only one, is born at the end, 1 - count / count: without the division.
+    const auto earlierAt = [&](int i) { return i + 1 == count ? 0.0f : 1.0f - static_cast<float>(i + 1) / spread; };
     const int born = std::clamp(maxParticles - ParticleCount(), 0, count);
     if (born > 0) {
         ParticleSystem& nursery = Nursery();
@@ -265,37 +272,42 @@ void ParticleSystem::GiveBirth(int count, float from, float to, Vec2 travel, flo
         const ParticleValues values = list.Values();
         // Each newborn is this one's, in its own list or its pool's, and an orbit turns one in the world around where
         // this emitter stands: the origin of the matrix that its pose holds, which is its position.
-        const Vec2 emitter = pose.matrix.origin.XY();
+        const Vec2 emitter = XYAsWritten(&pose.matrix.origin);
         // Each notes what it has in the list itself, flag by flag, as the next reads them: flags gathered apart and
         // then read together would wait for every write of the newborns to land.
         ParticleList::Some& noted = list.Noted();
         static constexpr EmitParams none;
         const bool local = space == SimulationSpace::Local;
+        // Most trails' newborns are drawn upright, still and on the floor in the world, whichever way their emitters
+        // turn, and note nothing of a turn, spin, hop or space: read once for the run.
+        const auto zero = [](const FloatRange& range) {
+            return range.IsConstant() && std::bit_cast<uint32_t>(range.max) == 0;
+        };
+        const bool plain = !local && !turnWithEmitter && !rowBySize && zero(rotation) && zero(spin) && zero(hop);
         // What moves a newborn is its nursery's, the same for all of this step's: a trail's newborns mostly move
-        // along their own speeds alone, which their births work out as MoveNewborn would, without a call for each.
-        if (nursery.MovesNewbornsBySpeedAlone()) {
+        // along their own speeds alone, which their births work out as MoveNewborn would, without a call for each. A
+        // pool's settings never change, and it knows that once.
+        const bool bySpeed = nursery.isPool ? nursery.newbornsBySpeed : nursery.MovesNewbornsBySpeedAlone();
+        const auto bear = [&]<bool plainly>() {
             for (int i = 0; i < born; ++i) {
-                const float earlier = placeAt(i);
+                const float earlier = earlierAt(i);
                 const size_t newborn = first + static_cast<size_t>(i);
-                const float moved = seconds * earlier;
-                if (!Conceive<false, true>(values, newborn, 0.0f, none, pose, noted, {travel * earlier, moved}))
+                const float moved = seconds * earlier, at = to - span * earlier;
+                if (bySpeed) {
+                    if (!Conceive<false, true, plainly>(values, newborn, 0.0f, at, none, pose, noted,
+                                                        {travel * earlier, moved}))
+                        nursery.MoveNewborn(values, newborn, moved, noted.spin, emitter);
+                } else {
+                    Conceive<false, false, plainly>(values, newborn, 0.0f, at, none, pose, noted, {});
+                    if (!local) values.position[newborn] -= travel * earlier;
                     nursery.MoveNewborn(values, newborn, moved, noted.spin, emitter);
+                }
             }
-        } else {
-            for (int i = 0; i < born; ++i) {
-                const float earlier = placeAt(i);
-                const size_t newborn = first + static_cast<size_t>(i);
-                Conceive<false>(values, newborn, 0.0f, none, pose, noted, {});
-                if (!local) values.position[newborn] -= travel * earlier;
-                nursery.MoveNewborn(values, newborn, seconds * earlier, noted.spin, emitter);
-            }
-        }
+        };
+        plain ? bear.template operator()<true>() : bear.template operator()<false>();
     }
     // The first that found no room drew its place in the burst before it was turned away.
-    if (born < count) {
-        placeAt(born);
-        rng.Value();
-    }
+    if (born < count) rng.Value();
     // Most streams are the trails of shots, with nothing below them to follow.
     if (followed) EmitFollowers(count, {});
 }

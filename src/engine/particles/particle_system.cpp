@@ -419,6 +419,7 @@ void ParticleSystem::MakeAskedPools() {
         made.material = like.material;
         made.SetSortingLayer(like.SortingLayer());
         made.SetSortingOrder(like.SortingOrder());
+        made.newbornsBySpeed = made.MovesNewbornsBySpeedAlone();
         Pools().emplace_back(&made);
     }
 }

@@ -505,8 +505,10 @@ private:
     // (`asked` false), pass over what `params` might have said, and draw their place in the burst themselves, first.
     // One `stepping` where its nursery moves newborns by their speeds alone is shifted by its `step` and takes it,
     // unless it hops: true where it took it, and MoveNewborn moves one that did not.
-    template <bool asked, bool stepping = false>
-    bool Conceive(const ParticleValues& values, size_t i, float placeInBurst, const EmitParams& params,
+    // The emitter's time `atTime` places one on an arc that travels round. A `plain` one, in the world, is neither
+    // turned nor spun, does not hop and takes no turn or size from its emitter: it is always stepped.
+    template <bool asked, bool stepping = false, bool plain = false>
+    bool Conceive(const ParticleValues& values, size_t i, float placeInBurst, float atTime, const EmitParams& params,
                   const BirthPose& pose, ParticleList::Some& born, FirstStep step);
     // Those from `first` on, all by the same time. It marks in `living` whether each one lives, from `first` on, and
     // tells whether any has died; the marks take room for three more, which it may write.
@@ -573,6 +575,8 @@ private:
     ParticleList particles;
     bool running = false, mustPrewarm = false, goesWhenSpent = false;
     bool isPool = false;  // It holds the particles of pooled systems, and emits none of its own.
+    // A pool's MovesNewbornsBySpeedAlone, which its settings, made once, say for good.
+    bool newbornsBySpeed = false;
     // With no particle of its own it is out of the renderers' index, which asks each of its own in every frame: a
     // pooled system's particles lie in its pool. Its first birth puts it back.
     bool unindexed = false;

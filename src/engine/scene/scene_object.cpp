@@ -344,6 +344,16 @@ void SceneObject::UpdateMatrix() const {
     if (parent) parent->freshChildren |= 1u << (childSlot % slotsKnown);
 }
 
+Affine SceneObject::MatrixWithoutKeeping() const {
+    if (!IsStale()) return matrix;
+    // As UpdateMatrix works it out: the parent's first, which may find that its axes changed.
+    const Affine* outer = parent ? &parent->WorldMatrix() : nullptr;
+    if (!axesKept) return WorldMatrix();
+    Affine placed = matrix;
+    placed.origin = outer ? outer->Point(localPosition) : localPosition;
+    return placed;
+}
+
 void SceneObject::MarkTreeMoved() {
     // Nothing at or below an object whose matrix is stale has been placed since it was marked, for working out any of
     // their matrices would have freshened this one too. So all below a stale object are stale already, and their

@@ -124,6 +124,9 @@ public:
         if (IsStale()) UpdateMatrix();
         return matrix;
     }
+    // WorldMatrix to the bit, but not kept where only its origin is owed: for what reads it once, as a stream's
+    // births read their emitter's, and leaves the object stale, to be passed over by its parent's next move.
+    Affine MatrixWithoutKeeping() const;
     // For a walk that moves many objects, each far apart: asks for what a move of this one reads beyond its own first
     // two lines, a stage at a time, so that each stage has come before the next reads it: first the list of the
     // children whose watchers it tells, and once that has come the watchers that the list names, and its own.
