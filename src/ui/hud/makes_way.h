@@ -24,8 +24,9 @@ class TouchControl;
 // under. The corner map makes way by the same rule (`MakesWay::Watch`).
 // By that rule it also makes way for what a player may take that lies under it, a relic or arcana on the floor, in
 // flight or landed, or the wares and prices of the store that a shopper stands at: the camera does not keep those
-// clear of the interface, and a drop may fly up under a panel and lie there for as long as the view holds. So do the
-// on-screen buttons of a touch screen.
+// clear of the interface, and a drop may fly up under a panel and lie there for as long as the view holds; and for the
+// card of words of the stand that a shopper stands at, where it lies over the part, drawn over it. So do the on-screen
+// buttons of a touch screen.
 // The camera keeps clear of the part's place all the while, as of the part itself, so that its moves are the same
 // whether the part shows or not and the part comes back over nobody. A part fades by its group's alpha, and is then
 // reckoned as shown only as far as it shows (`ClearOfHud::Reckoned::asKept` for its place); or, `byTint`, by its
