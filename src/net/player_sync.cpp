@@ -19,6 +19,7 @@
 #include "net/records.h"
 #include "net/room_discovery.h"
 #include "rooms/destructibles/destructible.h"
+#include "services/start/loading_screen.h"
 #include "ui/hud/game_ui.h"
 
 NET_SENDS(TransportObject, SetRoomId, (int64_t id));
@@ -125,7 +126,11 @@ void TransportObject::ClearScene() {
 
 Routine TransportObject::OnWaitLoadSceneOver() {
     const auto isWaitingFor = [](Ref<TransportObject> object) { return object && !object->isLoadedScene; };
-    while (isWaitingFor(BattleServerManager::Server()) || isWaitingFor(BattleServerManager::Client()))
+    // This device's own word that it has left the last scene reaches a guest's copy of its flag only after a round
+    // trip, so the flags alone could say that both have loaded before this device has: its scene's interface, laid
+    // out as the loading screen lifts, would then hide again the button that the end of the wait shows.
+    while (LoadingScreen::loading || isWaitingFor(BattleServerManager::Server()) ||
+           isWaitingFor(BattleServerManager::Client()))
         co_await NextFrame();
     Party::SetHurtBoxesActive(true);
     if (GameUI::Instance()) GameUI::Instance()->TurnBtnConfig(true);
