@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 #include "attacks/attack_tools.h"
 #include "core/combat/attack.h"
@@ -89,25 +90,34 @@ void Projectile::Awake() {
     rigidbody2D = Get<Body>();
     attackBox = GetInChildren<Attack>(Inactive::Include);
     if (attackBox) attackBox->attackCollisionEventHandlers.Add(this, &Projectile::HandleCollision);
-    projectileSprite = Find("ProjectileSprite");
+    // Its parts by name, each the first child of that name, found in one pass over the children.
+    const SceneObject* wall = nullptr;
+    const SceneObject* trailObject = nullptr;
+    for (SceneObject* const child : Object().ChildList()) {
+        const std::string_view name = child->Name();
+        if (!projectileSprite && name == "ProjectileSprite") projectileSprite = child;
+        if (!projectileLight && name == "ProjectileLight") projectileLight = child;
+        if (!trailObject && name == "Trail") trailObject = child;
+        if (!wall && name == "WallCollider") wall = child;
+    }
     projectileSpriteRenderer = projectileSprite ? projectileSprite->Get<SpriteRenderer>() : nullptr;
-    projectileLight = Find("ProjectileLight");
-    trail = Find<ParticleSystem>("Trail");
+    trail = trailObject ? trailObject->Get<ParticleSystem>() : nullptr;
 
     if (pointTowardMoveVector) Hide();
     OffsetSortingLayer();
-    MeasureWallCollider();
+    MeasureWallCollider(wall);
 }
 
 // The sprites and the particles sort by where the shot's shadow would be.
 void Projectile::OffsetSortingLayer() const { LowerSorters(Object()); }
 
-void Projectile::MeasureWallCollider() {
+void Projectile::MeasureWallCollider(const SceneObject* wall) {
+    if (!wall) return;
     const Vec2 scale = Object().LocalScale();
-    if (const auto circle = Find<CircleCollider>("WallCollider")) {
+    if (const auto circle = wall->Get<CircleCollider>()) {
         wallCollider = circle;
         thickness = circle->Radius() * std::max(scale.x, scale.y);
-    } else if (const auto box = Find<BoxCollider>("WallCollider")) {
+    } else if (const auto box = wall->Get<BoxCollider>()) {
         wallCollider = box;
         thickness = box->Size().x * scale.x;
     }

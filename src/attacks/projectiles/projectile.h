@@ -284,7 +284,8 @@ protected:
 private:
     static Ref<Projectile> Spawn(Entity* parentEntity, const Template* source, const Placement& placement);
 
-    void MeasureWallCollider();
+    // Its thickness from the "WallCollider" child, if it has one.
+    void MeasureWallCollider(const SceneObject* wall);
     void SetVisible(bool visible);
     void AnnounceShot();
     void EndFlight();
