@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -185,6 +186,45 @@ TEST_F(Timer, RefreshingAStopwatchThatNeverRanDoesNotStartEveryoneElses) {
     refreshed.Refresh();
     EXPECT_EQ(refreshed.ID(), id);
     EXPECT_EQ(Timers::GetRemainingTime(id), 2);
+}
+
+// A stopwatch that keeps its timer's end must answer exactly as one that reads the table, step by step: as it begins,
+// runs, ends, is stopped and begun again, with a delay that ends as it begins, and after the table loses timers.
+TEST_F(Timer, AKeptStopwatchAnswersAsAStopwatchDoes) {
+    for (const float delay : {0.3f, 0.0f, 1e-9f}) {
+        Timers::InitStopwatch();
+        Timers::Update(0.1f);
+        Stopwatch read(delay);
+        KeptStopwatch kept(delay);
+        const auto agree = [&](const char* when) {
+            EXPECT_EQ(kept.IsRunning(), read.IsRunning()) << when << " after " << delay;
+            const float share = kept.TimePercentage(), expected = read.TimePercentage();
+            EXPECT_EQ(std::bit_cast<uint32_t>(share), std::bit_cast<uint32_t>(expected)) << when << ": " << share;
+        };
+        const auto both = [&](auto&& change) {
+            change(read);
+            change(kept);
+        };
+        agree("before it begins");
+        both([](auto& watch) { watch.SetIsRunning(true); });
+        agree("as it begins");
+        const float end = Timers::PlainEnd(read.ID());
+        for (const float now : {0.2f, std::nextafter(end, 0.0f), end, end + 1}) {
+            if (!(now > Timers::Now())) continue;
+            Timers::Update(now);
+            agree("as the clock runs");
+        }
+        both([](auto& watch) { watch.SetDelay(0.5f, true, true); });
+        Timers::Update(end + 1.25f);
+        agree("begun again");
+        both([](auto& watch) { watch.SetIsRunning(false); });
+        agree("stopped");
+        both([](auto& watch) { watch.SetIsRunning(true); });
+        for (int i = 0; i <= 0xFFFF; ++i) Timers::Begin(5);
+        agree("once the full table has handed its id on");
+        Timers::InitStopwatch();
+        agree("once every timer is dropped");
+    }
 }
 
 }  // namespace

@@ -278,6 +278,12 @@ float TimerService::Now() { return ::Now(); }
 
 uint64_t TimerService::Lost() { return Table().lost; }
 
+float TimerService::NowUnlessLostSince(uint32_t lostAtStart) {
+    const TimerTable& table = Table();
+    return static_cast<uint32_t>(table.lost) == lostAtStart ? table.currentTime
+                                                            : std::numeric_limits<float>::quiet_NaN();
+}
+
 float TimerService::GetRemainingTime(int id) {
     const ChaosTimeValues* timer = Find(id);
     return timer ? timer->Remaining(Now()) : 0;

@@ -38,6 +38,9 @@ public:
     static float PlainEnd(int id);
     static float Now();
     static uint64_t Lost();
+    // For a watch that keeps where its plain timer ends (KeptStopwatch): the clock, or not a number if a timer has
+    // been lost since Lost's low bits read `lostAtStart`.
+    static float NowUnlessLostSince(uint32_t lostAtStart);
     static float GetRemainingTime(int id);
     // The elapsed share of a plain timer or of the current interval; 1 when finished. Not clamped.
     static float GetTimePercentage(int id);

@@ -55,10 +55,10 @@ private:
     // borne them (curls a second of its time), owing what it has not yet thrown.
     bool ringing = false;
     float ringRate = 0, ringOwed = 0;
-    Stopwatch atkStopwatch{0.125f}, moveStopwatch{0.5f};
+    KeptStopwatch atkStopwatch{0.125f}, moveStopwatch{0.5f};
     float baseMoveSpeed = 0, finalMoveSpeed = 0;
     SoundLoop twistAudio{"TornadoLoop"};
-    Stopwatch resetStopwatch{0.5f};
+    KeptStopwatch resetStopwatch{0.5f};
     bool puffsReady = false;  // Whether its puffs play as frames drawn ahead, where they can, from its first.
     bool ringsReady = false;  // Whether its curls have been asked to play as frames drawn ahead.
 };

@@ -23,7 +23,7 @@ private:
     void OnAnyHit(Collider&) { targetHit = true; }
     void SetSpin(float factor);
 
-    Stopwatch speedStopwatch{0.35f}, timeStopwatch;
+    KeptStopwatch speedStopwatch{0.35f}, timeStopwatch;
     bool reTarget = false, reTargetCompleted = false, reTargetEffectPlayed = false;
     bool targetHit = false, spinSpeedModified = false, braked = false;
     float baseSpin = 0;
