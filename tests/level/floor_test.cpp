@@ -539,7 +539,14 @@ TEST_F(Floors, TheFloorMapsRoomsStayOnTheScreenAndClearOfEveryPanel) {
         EXPECT_TRUE(rooms->x >= 0 && rooms->y >= 0 && rooms->Max().x <= width && rooms->Max().y <= height)
             << testing::PrintToString(*rooms);
         std::vector<Rect> panels = ClearOfHud::EdgeBoxes();
-        std::ranges::copy(map->OwnPanels(), std::back_inserter(panels));
+        const std::vector<Rect> own = map->OwnPanels();
+        // Its own labels keep clear of the corner buttons, as the share explored and the foes in the foot's corner
+        // beside the touch button.
+        for (const Rect& label : own) {
+            for (const Rect& panel : panels)
+                EXPECT_FALSE(label.Overlaps(panel)) << testing::PrintToString(label) << testing::PrintToString(panel);
+        }
+        std::ranges::copy(own, std::back_inserter(panels));
         for (const Rect& panel : panels) EXPECT_FALSE(panel.Overlaps(*rooms)) << testing::PrintToString(panel);
         if (height > width) EXPECT_GT(rooms->width, width * 0.6f) << "the rooms in a narrow strip";
         map->Disable();

@@ -67,11 +67,12 @@ void MinimapFullscreen::Awake() {
     if (!BecomeInstance(instance)) return;
     closeBtnMap->onClick.Add(this, &MinimapFullscreen::Disable);
     if (tierOrderText) TextManager::AddUIRef("minimap-tierOrder", tierOrderText);
-    // At the foot the tiers stand under their words, and the share explored over the foes, as at the sides.
+    // At the foot the tiers stand under their words, and the share explored over the foes, as at the sides; those at
+    // the right stand clear of the button in that corner that brings the touch controls back.
     const std::pair<const char*, Vec2> sides[] = {{"StageIndicators", {14, 10}},
                                                   {"TierOrder", {12, 27}},
-                                                  {"RevealPercentage", {-12, 22}},
-                                                  {"EnemyIndicator", {-12, 10}}};
+                                                  {"RevealPercentage", {-31, 22}},
+                                                  {"EnemyIndicator", {-31, 10}}};
     for (const auto& [name, footAt] : sides) {
         if (const Ref<SceneObject> part = canvas->Object().Find(name)) {
             Layout& layout = Layout::Of(*part);
