@@ -132,6 +132,20 @@ TEST_F(DevicePrompts, TheTutorialsHintsNameTheControlsOfTheDeviceInHand) {
     }
 }
 
+// The space bar bears no word of its own: a lesson names it as the keys page does, in the reader's language, where it
+// said "Space" in every one.
+TEST_F(DevicePrompts, TheTutorialsHintsNameTheSpaceBarInTheReadersLanguage) {
+    Use(Hand::Keys);
+    for (const auto& [language, name] : {std::pair{Language::English, "Space"},
+                                         {Language::French, "Espace"},
+                                         {Language::ChineseTraditional, "空白鍵"}}) {
+        ChangeLanguages::SetLanguage(language);
+        EXPECT_EQ(InputWords::For(player->inputDevice.get(), "Slot1"), name);
+        EXPECT_EQ(InputWords::For(player->inputDevice.get(), "Confirm"), name);
+    }
+    ChangeLanguages::SetLanguage(Language::English);
+}
+
 // A guide's line and a sign name the controls of the device that the reader takes up while they show: before the line
 // is typed out, once it stands, and on a sign, which stays up while it is read.
 TEST_F(DevicePrompts, TheTutorialsLinesFollowADeviceTakenUpWhileTheyShow) {

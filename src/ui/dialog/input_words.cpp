@@ -34,9 +34,11 @@ constexpr ActionWords actionWords[] = {
 constexpr std::string_view spokenActions[] = {"Move",  "Slot0",     "Slot1",    "Slot2",   "Slot3", "Slot4",
                                               "Slot5", "Overdrive", "Interact", "Confirm", "Cancel"};
 
-// Mouse buttons have names in every language; keys are spelt as on the keyboard.
+// Mouse buttons have names in every language, and so has the space bar, which bears no word, as the keys page calls
+// it; other keys are spelt as on the keyboard.
 std::string KeyName(const std::string& key) {
     if (key.starts_with("Mouse")) return TextManager::GetUIText(Format("inputWord-{}", key));
+    if (key == "Space") return TextManager::GetUIText("keyConfigMenu-space");
     if (key.starts_with("Alpha")) return key.substr(5);
     return key;
 }
