@@ -1,5 +1,9 @@
 #include "ui/hud/enemy_health_bar.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "bosses/boss.h"
 #include "core/combat/health.h"
 #include "core/stats/var_stat.h"
@@ -7,6 +11,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/vector.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/component.h"
@@ -44,12 +49,17 @@ void EnemyHealthBar::Awake() {
     HPBarHurtFill = Find<Image>("HealthBarHurtFill");
     shieldBarFill = Find<Image>("ShieldBarFill");
     TextManager::AddUIRef("", Find<Text>("EnemyName"));
+    firstRow = {std::numeric_limits<float>::max(), 0, 0, 0};
     for (const Ref<SceneObject>& child : Object().Children()) {
         Layout& part = Layout::Of(*child);
         parts.push_back({&part, part.Size().x, part.At()});
         fullWidth = std::max(fullWidth, part.Size().x);
+        firstRow.top = std::min(firstRow.top, -part.OffsetMax().y);
     }
-    shownWidth = fullWidth;
+    shownWidth = firstRow.width = fullWidth;
+    if (parts.empty() || !parts.front().layout) return;
+    firstRow.troughTop = -parts.front().layout->OffsetMax().y;
+    firstRow.troughBottom = -parts.front().layout->OffsetMin().y;
 }
 
 void EnemyHealthBar::Claim(Enemy* newEnemy) {
@@ -162,7 +172,8 @@ bool EnemyHealthBar::ComesBefore(const EnemyHealthBar& other) const {
 float EnemyHealthBar::StackDepth() {
     int rows = 0;
     for (const EnemyHealthBar* bar : AllLive()) rows += bar->enemy ? 1 : 0;
-    return static_cast<float>(std::clamp(rows, 1, shownRows) - 1) * rowStep;
+    if (rows == 0) return 0;
+    return static_cast<float>(std::min(rows, shownRows) - 1) * rowStep + DropBelowPanels();
 }
 
 void EnemyHealthBar::TakeRow() {
@@ -172,29 +183,57 @@ void EnemyHealthBar::TakeRow() {
     if (taken == row && shown == rowShown) return;
     row = taken;
     rowShown = shown;
+    Place();
+}
+
+void EnemyHealthBar::Place() const {
+    const float down = static_cast<float>(std::min(row, shownRows - 1)) * rowStep + drop;
     for (const Part& part : parts) {
         if (!part.layout) continue;
-        part.layout->Object().SetActive(shown);
-        part.layout->SetAt(part.at - Vec2(0, static_cast<float>(std::min(row, shownRows - 1)) * rowStep));
+        part.layout->Object().SetActive(rowShown);
+        part.layout->SetAt(part.at - Vec2(0, down));
     }
 }
 
-void EnemyHealthBar::FitBetweenStatusBars() {
-    constexpr float clearance = 4, narrowest = 80;
+float EnemyHealthBar::HalfBetweenPanels(float troughTop, float troughBottom, float* lowest) {
     const float scale = Canvas::ScreenScale();
-    if (parts.empty() || !parts.front().layout) return;
-    const Rect own = parts.front().layout->WorldArea();
-    const float middle = own.Center().x;
-    float half = fullWidth / 2;
+    const Vec2 screen = Screen::Size();
+    const float middle = screen.x / 2;
+    float half = firstRow.width / 2;
+    if (scale <= 0) return half;
     for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
         const Ref<SceneObject> panel = bar && bar->Object().IsActive() ? bar->Object().Find("HealthBar") : nullptr;
         if (!panel) continue;
         const Rect area = Layout::Of(*panel).WorldArea();
-        const bool level = area.y < own.Max().y && own.y < area.Max().y;
+        const float top = (screen.y - area.Max().y) / scale, bottom = (screen.y - area.y) / scale;
+        const bool level = top < troughBottom && troughTop < bottom;
         if (!level || area.Contains({middle, area.Center().y})) continue;
         const float apart = area.x > middle ? area.x - middle : middle - area.Max().x;
         half = std::min(half, apart / scale - clearance);
+        if (lowest) *lowest = std::max(*lowest, bottom);
     }
+    return half;
+}
+
+float EnemyHealthBar::DropBelowPanels() {
+    if (firstRow.width <= 0) return 0;
+    float lowest = 0;
+    const float half = HalfBetweenPanels(firstRow.troughTop, firstRow.troughBottom, &lowest);
+    if (std::floor(half) * 2 >= narrowest) return 0;
+    return std::max(0.f, lowest + clearance - firstRow.top);
+}
+
+void EnemyHealthBar::FitBetweenStatusBars() {
+    if (parts.empty() || !parts.front().layout) return;
+    const float newDrop = DropBelowPanels();
+    if (newDrop != drop) {
+        drop = newDrop;
+        Place();
+    }
+    // Below the panels the bar has the whole width of the screen's middle; beside them, what they leave of it.
+    const float down = static_cast<float>(std::min(row, shownRows - 1)) * rowStep;
+    const float half =
+        drop > 0 ? fullWidth / 2 : HalfBetweenPanels(firstRow.troughTop + down, firstRow.troughBottom + down);
     const float width = std::max(std::floor(half) * 2, narrowest);
     if (width == shownWidth) return;
     shownWidth = width;

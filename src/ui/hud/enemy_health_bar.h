@@ -25,7 +25,8 @@ public:
     // How far apart the rows of bars stand, and how many show at once; the others wait for a row.
     static constexpr float rowStep = 27;
     static constexpr int shownRows = 3;
-    // How far below the first row the last shown one stands, in interface units.
+    // How far below the first row's place the last shown one stands, in interface units, with the drop below the
+    // players' panels where the bars make way for them.
     static float StackDepth();
     // How much of the bar shows while a foe stands under it, and how quickly it fades to that and comes back once the
     // foe has walked out from under it, in real seconds.
@@ -52,10 +53,21 @@ public:
 
 private:
     static constexpr float fillInTime = 1;
+    // How far a bar keeps from a panel, and how narrow it gets beside one before the name would not fit it, in
+    // interface units.
+    static constexpr float clearance = 4, narrowest = 100;
 
     // Narrows the bar where a player's panel beside it would otherwise cover its ends, as the second player's does
-    // on a narrow screen.
+    // on a narrow screen; where the panels leave too little room between them for its name, as two players' do on a
+    // phone held upright, every bar stands below them instead, at its full width.
     void FitBetweenStatusBars();
+    // How far the bars drop below the panels, in interface units; 0 while the first row has room between them.
+    static float DropBelowPanels();
+    // Half the width that the panels level with a trough between those depths below the top of the screen leave it
+    // at the middle, in interface units, at most half the bar's own; and the depth of the lowest such panel's foot.
+    static float HalfBetweenPanels(float troughTop, float troughBottom, float* lowest = nullptr);
+    // Puts the bar's parts in its row, below the panels where the bars drop.
+    void Place() const;
     // Whether this bar stands above that one.
     bool ComesBefore(const EnemyHealthBar& other) const;
     // Moves the bar down to its row, or hides it while every row is taken.
@@ -86,5 +98,12 @@ private:
     bool forBoss = false;
     int claimed = 0, row = 0;
     bool rowShown = true;
+    float drop = 0;
     static inline int claims = 0;
+    // The first row as the template lays it out, in interface units below the top of the screen: the top of its
+    // highest part, the trough's span and its width.
+    struct Row {
+        float top, troughTop, troughBottom, width;
+    };
+    static inline Row firstRow{0, 0, 0, 0};
 };
