@@ -221,12 +221,19 @@ bool CoveredWhole(const Text& text, const std::vector<Drawn>& covers) {
 }
 
 // A label's words that a button drawn over them hides in part, as a roll of credits that climbs under Skip; its own
-// words, and words drawn over a button, are no fault.
-bool UnderAButton(const Text& text, const std::vector<Drawn>& buttons) {
+// words, and words drawn over a button, are no fault, and nor are words that a picture drawn over them hides where the
+// button meets them, as a dialog's window hides the screen under it, with its own buttons drawn on it.
+bool UnderAButton(const Text& text, const std::vector<Drawn>& buttons, const std::vector<Drawn>& covers) {
     const auto words = ShownWords(text);
+    const auto hiddenThere = [&](const Drawn& button, const Rect& meeting) {
+        return std::ranges::any_of(covers, [&](const Drawn& cover) {
+            return !cover.object->IsUnder(*button.object) && !text.Object().IsUnder(*cover.object) &&
+                   DrawnOver(*cover.object, text.Object()) && Within(meeting, cover.area);
+        });
+    };
     return words && std::ranges::any_of(buttons, [&](const Drawn& button) {
                return !text.Object().IsUnder(*button.object) && DrawnOver(*button.object, text.Object()) &&
-                      Meet(*words, button.area);
+                      Meet(*words, button.area) && !hiddenThere(button, Intersection(*words, button.area));
            });
 }
 
@@ -320,7 +327,7 @@ void FindFaults(Data& found, std::set<std::pair<std::string, std::string>>& know
             fault = "overflow";
         else if (UnderAGlyph(*text, beside->glyphs))
             fault = "glyph";
-        else if (UnderAButton(*text, beside->buttons) && !CoveredWhole(*text, beside->covers))
+        else if (UnderAButton(*text, beside->buttons, beside->covers) && !CoveredWhole(*text, beside->covers))
             fault = "button";
         else if (CutByTheScreen(*text))
             fault = "cut";
