@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "engine/base/data.h"
 #include "engine/base/event.h"
+#include "engine/base/fast_turn.h"
 #include "engine/base/math.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/ordered_map.h"
@@ -106,6 +110,28 @@ TEST(Math, RoundsHalvesToEvenAndGuardsConversions) {
     EXPECT_EQ(Math::CeilToInt(100 * 1.2f), 121);
     EXPECT_EQ(Math::ToInt(std::nanf("")), 0);
     EXPECT_EQ(Math::ToInt(Math::Infinity), std::numeric_limits<int>::max());
+}
+
+TEST(FastTurn, StaysWithinFourTenMillionthsOfTheTrueTurnEverywhere) {
+    // Densely over a few turns, where the quarters meet, then sparsely out to a million degrees either way.
+    const auto worstOver = [](double from, double to, double step) {
+        double worst = 0.0;
+        for (double degrees = from; degrees <= to; degrees += step) {
+            const auto angle = static_cast<float>(degrees);
+            const Vec2 turn = FastTurn(angle);
+            const double radians = static_cast<double>(angle) * (3.14159265358979323846 / 180.0);
+            worst = std::max(worst, std::hypot(turn.x - std::cos(radians), turn.y - std::sin(radians)));
+        }
+        return worst;
+    };
+    EXPECT_LT(worstOver(-720.0, 720.0, 0.0037), 4e-7);
+    EXPECT_LT(worstOver(-1e6, 1e6, 1.37), 4e-7);
+    for (const float quarter : {0.0f, 90.0f, 180.0f, 270.0f, -90.0f, 3600.0f}) {
+        const Vec2 turn = FastTurn(quarter), exact = Vec2::FromAngle(quarter);
+        EXPECT_EQ(std::abs(turn.x), std::abs(std::round(exact.x))) << quarter;
+        EXPECT_EQ(std::abs(turn.y), std::abs(std::round(exact.y))) << quarter;
+        EXPECT_EQ(turn, exact) << quarter;
+    }
 }
 
 TEST(Quat, EulerAnglesReadBackAndLookAlongAimsForward) {

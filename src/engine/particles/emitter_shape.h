@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/fast_turn.h"
 #include "engine/base/math.h"
 #include "engine/base/named_enum.h"
 #include "engine/base/random.h"
@@ -64,14 +65,14 @@ inline EmitterShape::Birth EmitterShape::Draw(Rng& rng, float time, float placeI
     if (kind == Kind::Sphere) {
         // Its way is drawn anew, whatever the arc's: only the arc's number is drawn, and not turned into a way.
         const float z = Math::LerpUnclamped(-1.0f, 1.0f, rng.Value());
-        const Vec2 way = Vec2::FromAngle(Math::LerpUnclamped(0.0f, 360.0f, rng.Value()));
+        const Vec2 way = FastTurn(Math::LerpUnclamped(0.0f, 360.0f, rng.Value()));
         const Vec3 direction{way * std::sqrt(1.0f - z * z), z};
         return {direction * (depth * radius) * scale + offset, direction};
     }
-    const Vec2 outward = Vec2::FromAngle(arc * share);
+    const Vec2 outward = FastTurn(arc * share);
     Birth birth{outward * (depth * radius), outward};
     if (kind == Kind::Cone) {
-        const Vec2 lean = Vec2::FromAngle(angle * depth);
+        const Vec2 lean = FastTurn(angle * depth);
         const Vec3 along = forward();
         birth = {AimedAlong(birth.position, along), AimedAlong({outward * lean.y, lean.x}, along)};
     } else if (scale.x != 0.0f) {

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/color.h"
+#include "engine/base/fast_turn.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
@@ -202,7 +203,7 @@ std::vector<FlipBook::Frame> FlipBook::Record(std::span<ParticleSystem* const> s
                 const bool flip = values.mirrored[i] != 0;
                 if (const float turn = values.rotation[i]; turn != 0.0f) {
                     // Its quad as drawing turns it, in the page's pixels, and the pixels around it.
-                    const Vec2 axis = Vec2::FromAngle(-turn);
+                    const Vec2 axis = FastTurn(-turn);
                     const float units = pixelsPerUnit * scale;
                     const Rect box =
                         FlatPose{at, axis * (flip ? -units : units), axis.Perpendicular() * units}.Apply(area);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/base/color.h"
+#include "engine/base/fast_turn.h"
 #include "engine/base/math.h"
 #include "engine/base/random.h"
 #include "engine/base/vector.h"
@@ -202,7 +203,7 @@ bool ParticleSystem::Conceive(const ParticleValues& values, size_t i, float plac
     values.row[i] = drawnRow;
     values.local[i] = local;
     values.mirrored[i] = mirrored;
-    values.axis[i] = !plain && turn != 0.0f && spun == 0.0f ? Vec2::FromAngle(-turn) : Vec2::Right;
+    values.axis[i] = !plain && turn != 0.0f && spun == 0.0f ? FastTurn(-turn) : Vec2::Right;
     if constexpr (!plain) {
         born.hop |= climb > 0.0f;
         born.turn |= turn != 0.0f || spun != 0.0f;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/fast_turn.h"
 #include "engine/base/vector.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/particle_values.h"
@@ -56,7 +57,7 @@ constexpr FourWays fourWays = [] {
 // A particle without a sprite: a block of whole pixels on the grid.
 constexpr Rect blockArea = Rect::FromCenter({}, {pixel, pixel});
 
-// The axis of a particle turned by `rotation`, as Vec2::FromAngle(-rotation) gives it, where its list does not keep it
+// The axis of a particle turned by `rotation`, as FastTurn(-rotation) gives it, where its list does not keep it
 // (ParticleValues::axis): in a list that may spin, and for the sprites that align or are blocks. A crowd's spinning
 // streams turn theirs alike from alike starts, so that many share a turn, and a cosine and sine in every frame were a
 // good part of what one costs to draw: the axes are kept by their turns' bits, one in each slot, a turn that meets
@@ -70,7 +71,7 @@ Vec2 TurnedAxis(float rotation) {
     static std::array<Kept, size_t{1} << slotBits> kept{};
     const auto turn = std::bit_cast<uint32_t>(rotation);
     Kept& slot = kept[(turn * 0x9e3779b1u) >> (32 - slotBits)];
-    if (slot.turn != turn) slot = {turn, Vec2::FromAngle(-rotation)};
+    if (slot.turn != turn) slot = {turn, FastTurn(-rotation)};
     return slot.axis;
 }
 
@@ -663,7 +664,7 @@ void ParticleSystem::DrawInto(DrawList& list, UprightRun& run) {
                 const Vec2 velocity = velocities[i];
                 const float speed = velocity.Length();
                 axis = rotation == 0.0f && speed > shortestSpeed ? velocity / speed
-                                                                 : Vec2::FromAngle(velocity.Angle() - rotation);
+                                                                 : FastTurn(velocity.Angle() - rotation);
                 length += speed * stretchBy / (frame ? frame->Bounds().width : pixel);
             } else if (rotation != 0.0f) {
                 axis = TurnedAxis(rotation);

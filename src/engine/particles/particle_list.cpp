@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/color.h"
+#include "engine/base/fast_turn.h"
 #include "engine/base/vector.h"
 #include "engine/particles/living_marks.h"
 #include "engine/particles/particle_system.h"
@@ -92,8 +93,7 @@ void ParticleList::Set(size_t i, const Particle& particle) {
     values.size[i] = particle.size;
     values.rotation[i] = particle.rotation;
     values.spin[i] = particle.spin;
-    values.axis[i] =
-        particle.rotation != 0.0f && particle.spin == 0.0f ? Vec2::FromAngle(-particle.rotation) : Vec2::Right;
+    values.axis[i] = particle.rotation != 0.0f && particle.spin == 0.0f ? FastTurn(-particle.rotation) : Vec2::Right;
     values.position[i] = particle.position.XY();
     values.velocity[i] = particle.velocity.XY();
     values.depth[i] = particle.position.z;

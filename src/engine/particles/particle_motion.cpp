@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/fast_turn.h"
 #include "engine/base/math.h"
 #include "engine/base/vector.h"
 #include "engine/particles/living_marks.h"
@@ -37,10 +38,10 @@ void Hop(const ParticleValues& particles, size_t i, float seconds) {
     if (rests) climb = 0.0f;
 }
 
-// Rotates by the turn that Vec2::FromAngle gives, as Vec2::Rotated does.
+// Rotates by the turn that FastTurn gives, as Vec2::Rotated does.
 Vec2 Turned(Vec2 v, Vec2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
 
-// Turns each of the places around its centre, and each speed, by the turn that Vec2::FromAngle gives, as Turned does:
+// Turns each of the places around its centre, and each speed, by the turn that FastTurn gives, as Turned does:
 // four at a time, their x and y taken out of two loads of each list and put back as they lay.
 void TurnAround(Vec2* __restrict places, Vec2* __restrict speeds, const Vec2* __restrict centers, size_t count,
                 Vec2 turn) {
@@ -221,7 +222,7 @@ bool ParticleSystem::Move(size_t first, float seconds, uint8_t* living) {
     // What is the same for every particle.
     const float keep = 1.0f / (1.0f + drag * seconds);
     const bool orbits = orbit != 0.0f;
-    const Vec2 turn = orbits ? Vec2::FromAngle(orbit * seconds) : Vec2::Right;
+    const Vec2 turn = orbits ? FastTurn(orbit * seconds) : Vec2::Right;
     const Vec2 center = orbits && !isPool ? Position() : Vec2::Zero;
     const bool driftChanges = !velocityX.IsConstant() || !velocityY.IsConstant();
     Drifting drifting{.pull = gravity, .sway = wander, .seconds = seconds};
@@ -361,10 +362,7 @@ void ParticleSystem::MoveNewborn(const ParticleValues& values, size_t i, float s
     }
     if (maySpin) values.rotation[i] += values.spin[i] * seconds;
     if (orbit != 0.0f) {
-        // A stream's last newborn of a step, and so the one of a stream that gives birth to one, has no time left to
-        // turn: its turn of 0 is worked out without the library's sine and cosine, which give 1 and the zero itself.
-        const float angle = orbit * seconds;
-        const Vec2 turn = angle == 0.0f ? Vec2(1.0f, angle) : Vec2::FromAngle(angle);
+        const Vec2 turn = FastTurn(orbit * seconds);
         const Vec2 origin = values.local[i] ? Vec2::Zero : emitter;
         const Vec2 arm = Turned(position - origin, turn);
         position = origin + arm;

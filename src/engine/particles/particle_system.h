@@ -181,7 +181,7 @@ struct ParticleValues {
     float *height, *climb;
     float *rotation, *spin;
     int* row;
-    // The axis of its turn at birth, Vec2::FromAngle(-rotation), or Vec2::Right for none: a turn that no spin changes
+    // The axis of its turn at birth, FastTurn(-rotation), or Vec2::Right for none: a turn that no spin changes
     // is drawn from it without a sine and cosine each frame. Only a list that none may spin in holds it for each.
     Vec2* axis;
     // What they are adding: written down only by the step of a system whose sprites are aligned with their motion or
