@@ -523,34 +523,40 @@ TEST_F(Floors, AFoesBarAndACombosCallKeepOutOfSightBehindTheFloorsMap) {
 }
 
 // On a phone held upright the row of tiers and the share explored stand at the foot rather than at the sides, which
-// left the rooms two fifths of the screen's width.
+// left the rooms two fifths of the screen's width; with a second player there the band of the floor's title covered
+// that player's portrait.
 TEST_F(Floors, TheFloorMapsRoomsStayOnTheScreenAndClearOfEveryPanel) {
     Generate(1);
     const Ref<MinimapFullscreen> map = MinimapFullscreen::Instance();
-    for (const auto& [width, height] :
-         {std::pair{1280, 720}, {960, 720}, {1680, 720}, {640, 360}, {720, 1280}, {1080, 2340}}) {
-        SCOPED_TRACE(Format("{}x{}", width, height));
-        Screen::SetSize(width, height);
-        map->Activate();
-        GlobalDialog::Display("twoPlayers-joinHint", 3);
-        RunSeconds(1.5f);
-        const std::optional<Rect> rooms = map->FloorArea();
-        ASSERT_TRUE(rooms);
-        EXPECT_TRUE(rooms->x >= 0 && rooms->y >= 0 && rooms->Max().x <= width && rooms->Max().y <= height)
-            << testing::PrintToString(*rooms);
-        std::vector<Rect> panels = ClearOfHud::EdgeBoxes();
-        const std::vector<Rect> own = map->OwnPanels();
-        // Its own labels keep clear of the corner buttons, as the share explored and the foes in the foot's corner
-        // beside the touch button.
-        for (const Rect& label : own) {
-            for (const Rect& panel : panels)
-                EXPECT_FALSE(label.Overlaps(panel)) << testing::PrintToString(label) << testing::PrintToString(panel);
+    const auto shapes = {std::pair{1280, 720}, {960, 720},  {1680, 720},  {640, 360},
+                         {480, 640},           {720, 1280}, {1080, 2340}, {1080, 2400}};
+    for (const bool twoPlayers : {false, true}) {
+        if (twoPlayers) SpawnPlayer(Level::startPosition), SpawnPlayer(Level::startPosition);
+        for (const auto& [width, height] : shapes) {
+            SCOPED_TRACE(Format("{}x{}{}", width, height, twoPlayers ? ", two players" : ""));
+            Screen::SetSize(width, height);
+            map->Activate();
+            GlobalDialog::Display("twoPlayers-joinHint", 3);
+            RunSeconds(1.5f);
+            const std::optional<Rect> rooms = map->FloorArea();
+            ASSERT_TRUE(rooms);
+            EXPECT_TRUE(rooms->x >= 0 && rooms->y >= 0 && rooms->Max().x <= width && rooms->Max().y <= height)
+                << testing::PrintToString(*rooms);
+            std::vector<Rect> panels = ClearOfHud::EdgeBoxes();
+            const std::vector<Rect> own = map->OwnPanels();
+            // Its own labels keep clear of the corner buttons, as the share explored and the foes in the foot's corner
+            // beside the touch button.
+            for (const Rect& label : own) {
+                for (const Rect& panel : panels)
+                    EXPECT_FALSE(label.Overlaps(panel))
+                        << testing::PrintToString(label) << testing::PrintToString(panel);
+            }
+            std::ranges::copy(own, std::back_inserter(panels));
+            for (const Rect& panel : panels) EXPECT_FALSE(panel.Overlaps(*rooms)) << testing::PrintToString(panel);
+            if (height > width) EXPECT_GT(rooms->width, width * 0.6f) << "the rooms in a narrow strip";
+            map->Disable();
+            GlobalDialog::Instance()->Reset();
         }
-        std::ranges::copy(own, std::back_inserter(panels));
-        for (const Rect& panel : panels) EXPECT_FALSE(panel.Overlaps(*rooms)) << testing::PrintToString(panel);
-        if (height > width) EXPECT_GT(rooms->width, width * 0.6f) << "the rooms in a narrow strip";
-        map->Disable();
-        GlobalDialog::Instance()->Reset();
     }
     Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
 }

@@ -1,5 +1,7 @@
 #include "level/minimap/minimap_fullscreen.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/language.h"
@@ -16,6 +18,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets/widget.h"
 #include "engine/ui/widgets/widget_event.h"
@@ -36,6 +39,7 @@
 #include "ui/hud/clear_of_hud.h"
 #include "ui/hud/compass.h"
 #include "ui/hud/play_interface.h"
+#include "ui/hud/player_status_bar.h"
 #include "ui/menus/notices.h"
 #include "ui/options/pause_menu.h"
 
@@ -79,7 +83,38 @@ void MinimapFullscreen::Awake() {
             sideLabels.push_back({&layout, layout.GetAnchor(), layout.Pivot(), layout.At(), footAt});
         }
     }
+    if (headerBand) headerBandAt = Layout::Of(*headerBand).At();
+    titleAt = Layout::Of(floorIndicatorText->Object()).At();
     ResetPosition();
+}
+
+// On a screen held upright the two players' panels leave too little room between them for the band of the floor's
+// title, which would lie over the second one's portrait: there the band and its title stand below both panels. With
+// one panel, or where the band fits between them, they stand as the template has them.
+void MinimapFullscreen::PlaceHeader(Vec2 screen) {
+    if (!headerBand) return;
+    constexpr float clearance = 3;
+    Layout& band = Layout::Of(*headerBand);
+    Rect area = band.WorldArea();
+    const float scale = band.Size().y > 0 ? area.height / band.Size().y : 0;
+    float drop = 0;
+    if (screen.y > screen.x && scale > 0) {
+        area.y += headerDrop * scale;
+        bool left = false, right = false;
+        float lowest = area.Max().y;
+        for (const Ref<PlayerStatusBar>& bar : GameScreens::playerStatusBars) {
+            const Ref<SceneObject> panel = bar && bar->Object().IsActive() ? bar->Object().Find("HealthBar") : nullptr;
+            const std::optional<Rect> shown = panel ? ClearOfHud::ShownArea(panel.Get()) : std::nullopt;
+            if (!shown || !shown->Overlaps(area)) continue;
+            (shown->Center().x < screen.x / 2 ? left : right) = true;
+            lowest = std::min(lowest, shown->y);
+        }
+        if (left && right) drop = std::max(0.f, (area.Max().y - lowest) / scale + clearance);
+    }
+    if (drop == headerDrop) return;
+    headerDrop = drop;
+    band.SetAt(headerBandAt - Vec2(0, drop));
+    Layout::Of(floorIndicatorText->Object()).SetAt(titleAt - Vec2(0, drop));
 }
 
 void MinimapFullscreen::PlaceSideLabels(bool atFoot) {
@@ -120,6 +155,7 @@ void MinimapFullscreen::Frame(bool atOnce) {
     const Vec2 screen = Screen::Size();
     if (!floor || screen.x <= 0 || screen.y <= 0) return;
     PlaceSideLabels(screen.y > screen.x);
+    PlaceHeader(screen);
     // It eases to a new free area, as a notice comes or goes, rather than jump.
     constexpr float freeRate = 8;
     const Rect wanted = FreeArea();

@@ -23,6 +23,9 @@ public:
     static constexpr Vec2 stageOrigin{268, -270};
 
     static Ref<MinimapFullscreen> Instance() { return instance; }
+    // How far below the template's place the header stands while the map is open, in interface units: on a screen held
+    // upright with two players it drops below their panels.
+    static float HeaderDrop() { return instance && instance->IsActive() ? instance->headerDrop : 0; }
 
     void Bind(Fields& f) override;
     void Awake() override;
@@ -51,6 +54,7 @@ private:
     // On a screen taller than wide, as a phone held upright, the row of tiers and the share explored stand at its foot
     // corners, where the rooms have height to spare, rather than at its sides, which would leave them a narrow strip.
     void PlaceSideLabels(bool atFoot);
+    void PlaceHeader(Vec2 screen);
 
     // Where one of the labels at the sides stands on a wide screen, and at the foot of a tall one.
     struct SideLabel {
@@ -65,6 +69,8 @@ private:
     Ref<Button> closeBtnMap;
     Ref<Text> tierOrderText;  // Says what the row of tiers is.
     Ref<SceneObject> headerBand;
+    Vec2 headerBandAt, titleAt;  // As the template places them.
+    float headerDrop = 0;        // How far they stand below that, in canvas units.
     std::vector<Ref<Image>> stageIndicators;
     OrderedMap<std::string, const Sprite*> tierSprites;  // By scene.
     Vec2 stageAvgPos;

@@ -1,5 +1,6 @@
 #include "ui/menus/notices.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/animation/animation_tools.h"
@@ -33,6 +34,7 @@
 #include "game/text/text_manager.h"
 #include "game/time/time_scale_controller.h"
 #include "input/input_controller.h"
+#include "level/minimap/minimap_fullscreen.h"
 #include "net/battle_server_manager.h"
 #include "services/title/title_screen.h"
 #include "ui/hud/clear_of_hud.h"
@@ -60,8 +62,9 @@ namespace {
 // slide it; and its height at the foot above what stands there, in interface units.
 constexpr float outOfSightAt = 34, inPlaceAt = -50, footGap = 6;
 
-// In its place at the top it hangs below the bars of the bosses and elites, however many rows of them stand there.
-float PlacedAt() { return inPlaceAt - EnemyHealthBar::StackDepth(); }
+// In its place at the top it hangs below the bars of the bosses and elites, however many rows of them stand there, and
+// below the floor map's header where that stands lower than it is drawn.
+float PlacedAt() { return inPlaceAt - std::max(EnemyHealthBar::StackDepth(), MinimapFullscreen::HeaderDrop()); }
 
 }  // namespace
 
